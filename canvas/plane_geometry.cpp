@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas/plane_geometry.h"
 
 #include <algorithm>

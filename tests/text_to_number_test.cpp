@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas/text_to_number.h"
 
 #include <gtest/gtest.h>
