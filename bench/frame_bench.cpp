@@ -250,19 +250,22 @@ void ModelTick(benchmark::State& state, QSize pixels, double ratio,
   window::FormModel model(
       Edition::Full, full::kForm1,
       {0xF0F0F0, FrameRasteriser::PixelOrder::kArgb32, 0, 96});
-  model.Load("antinodal=1&nodal=1");
-  model.Resize(pixels.width(), pixels.height(), ratio);
+  const auto send = [&model](const std::string& line) {
+    return model.Handle(window::ParseEvent(line, model.layout())).changed;
+  };
+  send("load - antinodal=1&nodal=1");
+  send("resize " + std::to_string(pixels.width()) + " " +
+       std::to_string(pixels.height()) + " " + std::to_string(ratio));
   model.scene().FrontRadius = 100000;
   if (wavesAtP) {
-    for (const auto choice :
-         {window::MenuChoice::kGraph, window::MenuChoice::kLineOrders,
-          window::MenuChoice::kTone}) {
-      model.Choose(choice);
+    for (const char* step : {"choose probeGraph", "choose lineOrders",
+                             "choose probeTone", "key 0 0 - p"}) {
+      send(step);
     }
-    model.KeyDown({window::Key::kP, false, false, {}});
   }
+  const window::FormEvent tick = window::ParseEvent("tick", model.layout());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(model.Tick().changed);
+    benchmark::DoNotOptimize(model.Handle(tick).changed);
   }
   if (wavesAtP && !model.view().graph.shown) state.SkipWithError("no graph");
 }

@@ -30,6 +30,10 @@ def chromium(width, height):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": width, "height": height, "deviceScaleFactor": 1,
         "mobile": False})
+    # The page's own times, read as the tests read them.
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": open(
+        os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "tools",
+                     "page_hooks.js"), encoding="utf-8").read()})
     return driver
 
 
@@ -74,9 +78,9 @@ def main():
             driver.get("file://" + os.path.abspath(os.path.join(PAGES, "sarvel11.html")) +
                        f"#run={run}")
             driver.refresh()
-            first = wait_for(driver, "return window.sarvelFirstFrameMs === undefined"
-                             " ? null : window.sarvelFirstFrameMs")
-            ready = driver.execute_script("return window.sarvelReadyMs")
+            first = wait_for(driver, "return window.sarvelTest.firstFrameMs === undefined"
+                             " ? null : window.sarvelTest.firstFrameMs")
+            ready = driver.execute_script("return window.sarvelTest.readyMs")
             print(json.dumps({"readyAfterOpeningMs": round(ready, 1),
                               "firstFrameAfterOpeningMs": round(first, 1)}))
     finally:

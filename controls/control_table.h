@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace wave::form {
 
@@ -106,6 +107,11 @@ void ForEachRow(const FormLayout& layout, Body body) {
   }
 }
 
+// The rows back to front as the window stacks them: the labels, which the
+// windowed controls cover where they overlap, then those in their focus
+// order, which is the page's order of elements too.
+std::vector<const ControlRow*> StackingOrder(const FormLayout& layout);
+
 // The timer's interval before the load handler replaces it.
 constexpr int kStoredTimerIntervalMs = 1000;
 
@@ -122,8 +128,9 @@ struct SpeedRange {
 
 // The buttons' captions share one font, the largest in which each fits
 // inside its button with kSparePx to spare on either side besides the
-// frame; from the window's default size down in steps, never below the
-// smallest. A page has no window default font: it starts from kPagePoints.
+// frame (FittingSize); from the window's default size down in steps, never
+// below the smallest. A page has no window default font: it starts from
+// kPagePoints.
 struct CaptionFit {
   static constexpr double kPagePoints = 9;
   static constexpr double kSmallestPoints = 5;

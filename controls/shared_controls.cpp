@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/control_table.h"
 
+#include <algorithm>
+
 namespace wave::form {
 namespace {
 
@@ -57,6 +59,17 @@ const ControlRow* LabelledControl(const FormLayout& layout,
     }
   });
   return named;
+}
+
+std::vector<const ControlRow*> StackingOrder(const FormLayout& layout) {
+  std::vector<const ControlRow*> rows;
+  ForEachRow(layout, [&](const ControlRow& row) { rows.push_back(&row); });
+  std::stable_sort(
+      rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
+        return (a->kind == ControlKind::Label ? 0 : a->focusOrder) <
+               (b->kind == ControlKind::Label ? 0 : b->focusOrder);
+      });
+  return rows;
 }
 
 }  // namespace wave::form

@@ -76,14 +76,4 @@ void ExtrasMenu::Place(const ScreenMapping& mapping, QWidget* after) {
   if (after != nullptr) QWidget::setTabOrder(after, button_);
 }
 
-bool ExtrasMenu::OfferKey(const QKeyEvent& event) {
-  if (event.key() != Qt::Key_F10 || event.modifiers() != Qt::ShiftModifier) {
-    return false;
-  }
-  const QWidget* at = QApplication::focusWidget();
-  if (at == nullptr) at = button_->window();
-  PopupAt(at->mapToGlobal(at->rect().center()));
-  return true;
-}
-
 }  // namespace wave::form

@@ -43,8 +43,6 @@ class ExtrasMenu : public QObject {
   // The button at its place in the window, next in the Tab order after
   // `after` (if any).
   void Place(const ScreenMapping& mapping, QWidget* after);
-  // Shift+F10 opens the menu at the focused control: true when it did.
-  bool OfferKey(const QKeyEvent& event);
 
  private:
   QToolButton* button_;

@@ -3,9 +3,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QStringList>
-#include <algorithm>
 
 namespace wave::form {
 
@@ -55,22 +54,22 @@ QFont FontFor(FontVariant variant, const QString& face) {
   return font;
 }
 
-QFont FontFitting(const QFont& base, const QStringList& captions, int widthPx) {
-  const auto widest = [&captions](const QFont& font) {
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString& c : captions) {
-      widest = std::max(widest, metrics.horizontalAdvance(c));
-    }
-    return widest;
-  };
-  constexpr double kSmallestPoints = 5;
-  QFont font = base;
-  if (font.pointSizeF() <= 0) font.setPointSizeF(QFontInfo(base).pointSizeF());
-  while (widest(font) > widthPx && font.pointSizeF() > kSmallestPoints) {
-    font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.25));
-  }
-  return font;
+QFont FontAtPx(const QString& face, const window::TextFont& font,
+               double dotsPerInch) {
+  QFont f = FontFor(
+      font.button ? FontVariant::WindowDefault : FontVariant::Normal14, face);
+  f.setPointSizeF(font.px * 72 / dotsPerInch);
+  f.setBold(font.bold);
+  return f;
+}
+
+double TextWidthPx(std::string_view utf8, const window::TextFont& font,
+                   double dotsPerInch) {
+  const QString face = QString::fromUtf8(
+      font.face.data(), static_cast<qsizetype>(font.face.size()));
+  return QFontMetricsF(FontAtPx(face, font, dotsPerInch))
+      .horizontalAdvance(
+          QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 }  // namespace wave::form

@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QStringList>
 
+#include <string_view>
+
 #include "controls/control_table.h"
+#include "window/display_list.h"
 
 namespace wave::form {
 
@@ -19,9 +22,14 @@ QString FormFace();
 // they are others.
 QFont FontFor(FontVariant variant, const QString& face = FormFace());
 
-// `base`, made smaller in quarter points until every caption fits within
-// `widthPx` logical pixels. Buttons of one width share it, so that the
-// longest caption decides and they all keep one look.
-QFont FontFitting(const QFont& base, const QStringList& captions, int widthPx);
+// A font for a text the model sized in logical pixels: the form's face
+// (the buttons': the toolkit's, after the language's) at `dotsPerInch`.
+QFont FontAtPx(const QString& face, const window::TextFont& font,
+               double dotsPerInch);
+
+// How wide a text is in such a font: what the model is handed to measure
+// with.
+double TextWidthPx(std::string_view utf8, const window::TextFont& font,
+                   double dotsPerInch);
 
 }  // namespace wave::form

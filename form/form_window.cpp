@@ -25,9 +25,8 @@
 #include "form/form_fonts.h"
 #include "form/model_events.h"
 #include "form/number_box.h"
+#include "form/overlay_painter.h"
 #include "form/picture_view.h"
-#include "form/probe_graph.h"
-#include "form/probe_mark.h"
 #include "form/tone_output.h"
 
 namespace wave::form {
@@ -35,8 +34,31 @@ namespace {
 
 using window::FormView;
 
+using window::FormEvent;
+using Kind = window::FormEvent::Kind;
+
 QString Text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+FormEvent Event(Kind kind) {
+  FormEvent e;
+  e.kind = kind;
+  return e;
+}
+
+FormEvent OnControl(Kind kind, ControlId id, std::string text = {}) {
+  FormEvent e = Event(kind);
+  e.control = id;
+  e.text = std::move(text);
+  return e;
+}
+
+FormEvent At(Kind kind, QPointF at) {
+  FormEvent e = Event(kind);
+  e.x = at.x();
+  e.y = at.y();
+  return e;
 }
 
 }  // namespace
@@ -59,16 +81,22 @@ FormWindow::FormWindow(Edition edition, const FormLayout& layout,
       [this] { return QString::fromStdString(model_.Description()); }, this);
   picture_->setGeometry(rect());
   BuildControls(layout);
-  probeReadout_ = new ProbeReadout(this);
-  probeGraph_ = new ProbeGraph(this);
+  above_ = new OverlayLayer(this);
   focusRing_ = new FocusRing(this);
-  tone_ = std::make_unique<ToneOutput>(
-      this, [this](bool available) { Show(model_.SoundAvailable(available)); });
+  tone_ = std::make_unique<ToneOutput>(this, [this](bool available) {
+    FormEvent e = Event(Kind::kSound);
+    e.value = available ? 1 : 0;
+    Send(e);
+  });
 
   connect(&clock_, &AnimationClock::Ticked, this,
-          [this] { Show(model_.Tick()); });
-  Show(model_.Load({}, languages));
+          [this] { Send(Event(Kind::kTick)); });
+  FormEvent load = Event(Kind::kLoad);
+  load.languages = languages;
+  Send(load);
 }
+
+void FormWindow::Send(const FormEvent& event) { Show(model_.Handle(event)); }
 
 FormWindow::~FormWindow() = default;
 
@@ -81,14 +109,16 @@ QWidget* FormWindow::MakeControl(const ControlRow& row) {
       b->setAutoDefault(false);
       b->setDefault(false);
       connect(b, &QPushButton::clicked, this,
-              [this, id] { Show(model_.Click(id)); });
+              [this, id] { Send(OnControl(Kind::kClick, id)); });
       return b;
     }
     case ControlKind::TextBox: {
       auto* box = new NumberBox(caption, this);
       connect(box, &QLineEdit::textChanged, this, [this, id](const QString& t) {
-        Show(model_.Type(id, t.toStdString()));
+        Send(OnControl(Kind::kType, id, t.toStdString()));
       });
+      connect(box, &NumberBox::Left, this,
+              [this, id] { Send(OnControl(Kind::kLeave, id)); });
       return box;
     }
     case ControlKind::Label: {
@@ -105,22 +135,18 @@ QWidget* FormWindow::MakeControl(const ControlRow& row) {
       break;
   }
   auto* bar = new SpeedBar(this);
-  connect(bar, &QScrollBar::valueChanged, this,
-          [this, bar] { Show(model_.MoveSpeed(bar->intervalMs())); });
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+    FormEvent e = Event(Kind::kSpeed);
+    e.value = bar->intervalMs();
+    Send(e);
+  });
   return bar;
 }
 
 void FormWindow::BuildControls(const FormLayout& layout) {
   std::vector<const ControlRow*> windowed;
-  // Labels first: later siblings stack above earlier ones.
-  std::vector<const ControlRow*> ordered;
-  for (const bool labels : {true, false}) {
-    for (const auto rows : {kSharedControls, layout.ownControls}) {
-      for (const ControlRow& c : rows) {
-        if ((c.kind == ControlKind::Label) == labels) ordered.push_back(&c);
-      }
-    }
-  }
+  // Later siblings stack above earlier ones.
+  const std::vector<const ControlRow*> ordered = StackingOrder(layout);
   const ScreenMapping& mapping = model_.mapping();
   for (const ControlRow* c : ordered) {
     QWidget* widget = MakeControl(*c);
@@ -146,7 +172,6 @@ void FormWindow::BuildControls(const FormLayout& layout) {
     ids_.emplace(widget, c->id);
   }
 
-  FitButtonCaptions();
   LabelControls(layout);
 
   std::sort(windowed.begin(), windowed.end(),
@@ -156,40 +181,18 @@ void FormWindow::BuildControls(const FormLayout& layout) {
   for (std::size_t i = 0; i + 1 < windowed.size(); ++i) {
     QWidget::setTabOrder(byId(windowed[i]->id), byId(windowed[i + 1]->id));
   }
-  extras_ = new ExtrasMenu(
-      this, model_.view().menu,
-      [this](window::MenuChoice choice) { Show(model_.Choose(choice)); });
+  extras_ = new ExtrasMenu(this, model_.view().menu,
+                           [this](window::MenuChoice choice) {
+                             FormEvent e = Event(Kind::kChoose);
+                             e.choice = choice;
+                             Send(e);
+                           });
   extras_->Place(mapping,
                  windowed.empty() ? nullptr : byId(windowed.back()->id));
   if (!windowed.empty()) {
     firstFocus_ = byId(windowed.front()->id);
     firstFocus_->setFocus();
   }
-}
-
-void FormWindow::FitButtonCaptions() {
-  QStringList captions;
-  int narrowest = std::numeric_limits<int>::max();
-  for (const auto& [name, widget] : controls_) {
-    if (const auto* b = qobject_cast<QPushButton*>(widget)) {
-      captions.append(b->text());
-      narrowest = std::min(narrowest, b->width());
-    }
-  }
-  if (captions.isEmpty()) return;
-  const int frame =
-      style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + CaptionFit::kSparePx;
-  const QFont font = FontFitting(FontFor(FontVariant::WindowDefault, face_),
-                                 captions, narrowest - 2 * frame);
-  for (const auto& [name, widget] : controls_) {
-    if (qobject_cast<QPushButton*>(widget) != nullptr) widget->setFont(font);
-  }
-}
-
-// A caption wider than its label is shown whole, in a smaller font.
-void FormWindow::FitLabel(QLabel* label, FontVariant variant) {
-  const QFont font = FontFor(variant, face_);
-  label->setFont(FontFitting(font, {label->text()}, label->width()));
 }
 
 FontVariant FormWindow::FontOf(ControlId id) const {
@@ -208,16 +211,21 @@ void FormWindow::ShowWords(const FormView::Words& words) {
   setLocale(locale);
   setAccessibleName(Text(words.name));
   face_ = Text(words.face);
+  const double dpi = model_.mapping().dotsPerInch;
+  const QFont buttons =
+      FontAtPx(face_, {{}, words.buttonFontPx, false, true}, dpi);
   for (const FormView::ControlWords& c : words.controls) {
     QWidget* widget = byId(c.id);
     if (widget == nullptr) continue;
+    const FontVariant variant = FontOf(c.id);
     if (auto* b = qobject_cast<QPushButton*>(widget)) {
       b->setText(Text(c.caption));
+      b->setFont(buttons);
     } else if (auto* l = qobject_cast<QLabel*>(widget)) {
       l->setText(Text(c.caption));
-      FitLabel(l, FontOf(c.id));
-    } else if (FontOf(c.id) != FontVariant::WindowDefault) {
-      widget->setFont(FontFor(FontOf(c.id), face_));
+      l->setFont(FontAtPx(face_, {{}, c.fontPx, LookOf(variant).bold}, dpi));
+    } else if (variant != FontVariant::WindowDefault) {
+      widget->setFont(FontFor(variant, face_));
     }
     if (!c.accessibleName.empty()) {
       widget->setAccessibleName(Text(c.accessibleName));
@@ -232,13 +240,10 @@ void FormWindow::ShowWords(const FormView::Words& words) {
       widget->setAccessibleDescription(description);
     }
   }
-  FitButtonCaptions();
   picture_->setAccessibleName(Text(words.pictureName));
-  probeReadout_->setAccessibleName(Text(words.readoutName));
-  probeReadout_->setFont(FontFor(FontVariant::Normal10, face_));
-  probeGraph_->Name(Text(words.graphName), Text(words.graphNow));
   tone_->Name(words.toneStream);
   extras_->Name(Text(words.menuCaption));
+  extras_->button()->setFont(buttons);
 }
 
 void FormWindow::LabelControls(const FormLayout& layout) {
@@ -271,13 +276,12 @@ SpeedBar* FormWindow::scrollBar() const {
 }
 
 void FormWindow::Handle(const std::function<void()>& handler) {
-  Show(model_.Handle(handler));
+  Show(model_.Guarded(handler));
 }
 
-// `shown` is the model's own view, which the readout's measuring changes:
-// the window works from a copy.
-void FormWindow::Show(const FormView& shown) {
-  const FormView view = shown;
+// The model's own view: an event sent from here (the long press's wait)
+// comes later, never while it is shown.
+void FormWindow::Show(const FormView& view) {
   if (view.Changed(FormView::kFailure)) {
     clock_.SetInterval(0);
     Fail(Text(view.failure));
@@ -301,7 +305,10 @@ void FormWindow::Show(const FormView& shown) {
   if (view.Changed(FormView::kPhase)) {
     if (auto* l = qobject_cast<QLabel*>(byId(ControlId::kLabel7))) {
       l->setText(Text(view.phaseCaption));
-      FitLabel(l, FontOf(ControlId::kLabel7));
+      l->setFont(FontAtPx(
+          face_,
+          {{}, view.phaseFontPx, LookOf(FontOf(ControlId::kLabel7)).bold},
+          model_.mapping().dotsPerInch));
     }
   }
   if (view.Changed(FormView::kStates)) {
@@ -324,36 +331,28 @@ void FormWindow::Show(const FormView& shown) {
     extras_->Show(view.menu, Text(view.menuDescription));
   }
   if (view.Changed(FormView::kAnnounce)) picture_->AnnounceChange();
-  if (view.Changed(FormView::kProbe | FormView::kReadout)) ShowProbe(view);
-  // The readout's measuring places the graph: the model's view has it.
-  if (view.Changed(FormView::kGraph | FormView::kProbe | FormView::kReadout)) {
-    probeGraph_->Show(model_.view().graph);
-  }
   if (view.Changed(FormView::kTone)) tone_->Play(view.tone.on, view.tone.level);
-  if (view.Changed(FormView::kPicture | FormView::kProbe | FormView::kLabels)) {
-    update();
+  if (view.Changed(FormView::kOverlay)) {
+    above_->Show(view.overlay.above, face_, Text(view.words.readoutName),
+                 Text(view.probe.readout));
   }
-}
-
-void FormWindow::ShowProbe(const FormView& view) {
-  const FormView::Probe& probe = view.probe;
-  if (!probe.shown) {
-    probeReadout_->hide();
-    return;
+  if (view.Changed(FormView::kPicture | FormView::kOverlay)) update();
+  if (view.Changed(FormView::kBoxStart)) {
+    if (auto* box = qobject_cast<QLineEdit*>(byId(view.boxLeft))) {
+      box->setCursorPosition(0);
+    }
   }
-  if (view.Changed(FormView::kProbe)) {
-    probeReadout_->setText(Text(probe.readout));
-    probeReadout_->adjustSize();
-    const QSize size = probeReadout_->size();
-    const FormView& placed = model_.MeasureReadout(size.width(), size.height());
-    probeReadout_->move(static_cast<int>(placed.probe.readoutLeftPx),
-                        static_cast<int>(placed.probe.readoutTopPx));
-  } else {
-    probeReadout_->move(static_cast<int>(probe.readoutLeftPx),
-                        static_cast<int>(probe.readoutTopPx));
+  if (view.Changed(FormView::kHold)) {
+    QTimer::singleShot(view.holdMs, this, [this, serial = view.holdSerial] {
+      FormEvent e = Event(Kind::kHold);
+      e.value = serial;
+      Send(e);
+    });
   }
-  probeReadout_->show();
-  probeReadout_->raise();
+  if (view.Changed(FormView::kOpenMenu)) {
+    extras_->PopupAt(
+        mapToGlobal(QPointF(view.menuAt.x, view.menuAt.y).toPoint()));
+  }
 }
 
 void FormWindow::Fail(const QString& message) {
@@ -375,19 +374,25 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   painter.drawImage(
       QRectF(r), image_,
       QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-  PaintLineOrders(painter, model_.view().labels);
-  PaintProbe(painter, model_.view().probe);
+  PaintDisplayList(painter, model_.view().overlay.below, face_,
+                   model_.mapping().dotsPerInch);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   picture_->setGeometry(rect());
-  Show(model_.Resize(width(), height(), devicePixelRatioF()));
+  SendSize();
+}
+
+void FormWindow::SendSize() {
+  FormEvent e = At(Kind::kResize, QPointF(width(), height()));
+  e.ratio = devicePixelRatioF();
+  Send(e);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  Show(model_.Resize(width(), height(), devicePixelRatioF()));
+  SendSize();
   if (activated_) return;
   activated_ = true;
   // With no window manager the focus arrives only once the window asks.
@@ -399,37 +404,43 @@ void FormWindow::showEvent(QShowEvent* event) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   QWidget* under = childAt(event->position().toPoint());
-  if (event->button() != Qt::LeftButton ||
-      (under != nullptr && under != probeReadout_ && under != probeGraph_)) {
+  if (event->button() != Qt::LeftButton || under != nullptr) {
     QWidget::mousePressEvent(event);
     return;
   }
   pressing_ = true;
-  const ScreenMapping& m = model_.mapping();
-  Show(model_.PressPicture(m.ToTwips(event->position().x()),
-                           m.ToTwips(event->position().y())));
+  FormEvent e = At(Kind::kPress, event->position());
+  e.touch =
+      event->pointingDevice() != nullptr &&
+      event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+  Send(e);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (!pressing_) return;
-  const ScreenMapping& m = model_.mapping();
-  Show(model_.DragPicture(m.ToTwips(event->position().x()),
-                          m.ToTwips(event->position().y())));
+  if (pressing_) Send(At(Kind::kDrag, event->position()));
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (pressing_) Show(model_.ReleasePicture());
+  if (pressing_) Send(Event(Kind::kRelease));
   pressing_ = false;
   QWidget::mouseReleaseEvent(event);
 }
 
 bool FormWindow::OfferKey(QKeyEvent* event, QObject* focus) {
-  if (extras_->OfferKey(*event)) return true;
+  // Shift+F10 asks for the menu at the focused control.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    const QWidget* at = QApplication::focusWidget();
+    if (at == nullptr || at->window() != this) at = this;
+    Send(At(Kind::kMenu, at->mapTo(this, QPointF(at->rect().center()))));
+    return true;
+  }
   window::KeyPress key = KeyPressOf(*event);
   if (key.key == window::Key::kOther) return false;
   if (const auto it = ids_.find(focus); it != ids_.end())
     key.focus = it->second;
-  const FormView& view = model_.KeyDown(key);
+  FormEvent e = Event(Kind::kKey);
+  e.key = key;
+  const FormView& view = model_.Handle(e);
   const bool taken = view.keyTaken;
   Show(view);
   return taken;
@@ -438,7 +449,7 @@ bool FormWindow::OfferKey(QKeyEvent* event, QObject* focus) {
 // Right click, the Menu key, a long press where the platform makes one a
 // context menu; Shift+F10 comes by OfferKey.
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
-  extras_->PopupAt(event->globalPos());
+  Send(At(Kind::kMenu, event->pos()));
 }
 
 // Keys a control leaves come back here: they were offered already.

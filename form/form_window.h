@@ -71,13 +71,12 @@ class FormWindow : public QWidget {
  private:
   void BuildControls(const FormLayout& layout);
   QWidget* MakeControl(const ControlRow& row);
-  void FitButtonCaptions();
-  void FitLabel(QLabel* label, FontVariant variant);
   void ShowWords(const window::FormView::Words& words);
   FontVariant FontOf(ControlId id) const;
   void LabelControls(const FormLayout& layout);
+  void Send(const window::FormEvent& event);
+  void SendSize();
   void Show(const window::FormView& view);
-  void ShowProbe(const window::FormView& view);
   void Fail(const QString& message);
   // A key for P's rules; true when the model took it.
   bool OfferKey(QKeyEvent* event, QObject* focus);
@@ -92,8 +91,7 @@ class FormWindow : public QWidget {
   class PictureView* picture_ = nullptr;
   class ExtrasMenu* extras_ = nullptr;
   class FocusRing* focusRing_ = nullptr;
-  QLabel* probeReadout_ = nullptr;
-  class ProbeGraph* probeGraph_ = nullptr;
+  class OverlayLayer* above_ = nullptr;
   std::unique_ptr<class ToneOutput> tone_;
   AnimationClock clock_;
   QImage image_;

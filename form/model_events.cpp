@@ -2,9 +2,13 @@
 #include "form/model_events.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
+
+#include "form/form_fonts.h"
 
 namespace wave::form {
 namespace {
@@ -37,9 +41,21 @@ window::Key KeyOf(int key) {
 }  // namespace
 
 window::FormModel::Picture PictureFor(const QWidget& window) {
+  const double dpi = window.logicalDpiX();
+  const QFont buttons = QApplication::font();
+  const double points = buttons.pointSizeF() > 0
+                            ? buttons.pointSizeF()
+                            : QFontInfo(buttons).pointSizeF();
   return {QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu,
-          FrameRasteriser::PixelOrder::kArgb32, 0,
-          static_cast<double>(window.logicalDpiX())};
+          FrameRasteriser::PixelOrder::kArgb32,
+          0,
+          dpi,
+          [dpi](std::string_view text, const window::TextFont& font) {
+            return TextWidthPx(text, font, dpi);
+          },
+          points * dpi / 72,
+          static_cast<double>(
+              window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth))};
 }
 
 window::KeyPress KeyPressOf(const QKeyEvent& event) {

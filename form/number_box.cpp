@@ -22,7 +22,7 @@ void NumberBox::focusOutEvent(QFocusEvent* event) {
       event->reason() == Qt::PopupFocusReason) {
     return;
   }
-  setCursorPosition(0);
+  Q_EMIT Left();
 }
 
 }  // namespace wave::form

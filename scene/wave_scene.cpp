@@ -13,6 +13,7 @@
 #include "scene/counting_loop.h"
 #include "scene/passes.h"
 #include "scene/single_precision.h"
+#include "scene/wave_colours.h"
 #include "scene/wave_geometry.h"
 
 namespace wave {
@@ -27,15 +28,15 @@ constexpr double kCurveReach = 9;    // length units from the midpoint
 constexpr double kCurveStep = 0.05;  // length units
 constexpr float kFallback = 0.1f;    // replaces a zero wavelength or distance
 
-constexpr Color kFrontA = 0xFFFF00;
-constexpr Color kFrontB = RGB(255, 32, 255);
-constexpr Color kCrestA = 0xFF0000;
-constexpr Color kCrestB = 0x0000FF;
-constexpr Color kSourceMark = 0;
-constexpr Color kAntinodal = RGB(180, 180, 0);
-constexpr Color kNodal = RGB(32, 32, 32);
-constexpr Color kCrestMarker = 0x00FF00;
-constexpr Color kTroughMarker = RGB(0, 80, 0);
+constexpr Color kFrontA = WaveColours::kTroughA;
+constexpr Color kFrontB = WaveColours::kTroughB;
+constexpr Color kCrestA = WaveColours::kCrestA;
+constexpr Color kCrestB = WaveColours::kCrestB;
+constexpr Color kSourceMark = WaveColours::kSourceMark;
+constexpr Color kAntinodal = WaveColours::kAntinodal;
+constexpr Color kNodal = WaveColours::kNodal;
+constexpr Color kCrestMarker = WaveColours::kCrestMarker;
+constexpr Color kTroughMarker = WaveColours::kTroughMarker;
 
 std::int16_t Flip(std::int16_t value) { return value == 0 ? 1 : 0; }
 

@@ -122,14 +122,14 @@ TEST_F(Form1Test, ControlsMatchTheLayoutTable) {
     std::vector<Expected> rows = kSharedRows;
     rows.insert(rows.end(), edition.ownRows.begin(), edition.ownRows.end());
     // Besides the controls: the picture's accessible stand-in, the focus
-    // ring, the readout of P and its graph, hidden until P is placed, and
-    // the extras' menu with its button.
+    // ring, the layer over the controls (P's readout and graph), hidden
+    // until P is placed, and the extras' menu with its button.
     EXPECT_EQ(w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
-              rows.size() + 6)
+              rows.size() + 5)
         << edition.name;
-    const auto* readout = w->findChild<QLabel*>("ProbeReadout");
-    ASSERT_NE(readout, nullptr);
-    EXPECT_FALSE(readout->isVisible()) << edition.name;
+    const auto* above = w->findChild<QWidget*>("OverlayLayer");
+    ASSERT_NE(above, nullptr);
+    EXPECT_FALSE(above->isVisible()) << edition.name;
     for (const Expected& row : rows) {
       SCOPED_TRACE(std::string(edition.name) + " " + row.name);
       QWidget* c = w->control(row.name);
@@ -233,14 +233,15 @@ TEST_F(Form1Test, TheMenusSwitchesAreCheckedApartAndShowTheGraph) {
   for (const char* name : {"probeGraph", "lineOrders", "waterNone"}) {
     EXPECT_TRUE(menu->findChild<QAction*>(name)->isChecked()) << name;
   }
-  auto* graph = w->findChild<QWidget*>("ProbeGraph");
-  ASSERT_NE(graph, nullptr);
-  EXPECT_FALSE(graph->isVisible()) << "no P yet";
+  auto* above = w->findChild<QWidget*>("OverlayLayer");
+  ASSERT_NE(above, nullptr);
+  EXPECT_FALSE(above->isVisible()) << "no P yet";
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
-  EXPECT_TRUE(graph->isVisible());
-  const QWidget* readout = w->findChild<QWidget*>("ProbeReadout");
-  EXPECT_EQ(graph->x(), readout->x());
-  EXPECT_GT(graph->y(), readout->y()) << "under the readout, under P";
+  EXPECT_TRUE(above->isVisible());
+  EXPECT_TRUE(w->model().view().graph.shown);
+  EXPECT_EQ(above->accessibleDescription().toStdString(),
+            w->model().view().probe.readout);
+  EXPECT_EQ(above->accessibleName(), "点 P の読み");
 }
 
 // Switched to English through the menu and back: the captions, the names,

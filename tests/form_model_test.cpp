@@ -13,9 +13,11 @@
 
 #include "full/controls.h"
 #include "scene/probe_waves.h"
+#include "scene/wave_colours.h"
 #include "six/controls.h"
 #include "tests/row_name.h"
 #include "tests/valid_text.h"
+#include "window/overlays.h"
 #include "window/setup_link.h"
 
 namespace wave::window {
@@ -23,79 +25,18 @@ namespace {
 
 using form::ControlId;
 
-ControlId Id(const std::string& word) {
-  static const char* const kNames[] = {
-      "Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
-      "Command7", "Text1",    "Text2",    "Text3",    "HScroll1"};
-  for (int i = 0; i < 11; ++i) {
-    if (word == kNames[i]) return static_cast<ControlId>(i);
-  }
-  throw std::invalid_argument("no control " + word);
-}
-
-Key KeyNamed(const std::string& word) {
-  if (word == "P") return Key::kP;
-  if (word == "S") return Key::kS;
-  if (word == "Esc") return Key::kEscape;
-  if (word == "Left") return Key::kLeft;
-  if (word == "Right") return Key::kRight;
-  if (word == "Up") return Key::kUp;
-  if (word == "Down") return Key::kDown;
-  if (word == "PageUp") return Key::kPageUp;
-  if (word == "PageDown") return Key::kPageDown;
-  return Key::kOther;
-}
-
-// Runs "load; click Command3; key P shift in=Text1; press 10 20; …" (points
-// in pixels at 15 twips each) and answers the last event's view.
+// Runs "load -; click Command3; key 1 0 Text1 p; press 10 20; …", each
+// step a line as the page sends it (points in logical pixels), and answers
+// the last event's view.
 FormView Play(FormModel& m, const std::string& script) {
   FormView last = m.view();
   std::istringstream steps(script);
   std::string step;
   while (std::getline(steps, step, ';')) {
-    std::istringstream in(step);
-    std::string verb, a, b;
-    in >> verb;
-    if (verb == "load") {
-      std::getline(in >> std::ws, a);
-      last = m.Load(a);
-    } else if (verb == "tick") {
-      last = m.Tick();
-    } else if (verb == "click") {
-      in >> a;
-      last = m.Click(Id(a));
-    } else if (verb == "type") {
-      in >> a;
-      std::getline(in >> std::ws, b);
-      last = m.Type(Id(a), b);
-    } else if (verb == "speed") {
-      int ms = 0;
-      in >> ms;
-      last = m.MoveSpeed(ms);
-    } else if (verb == "press" || verb == "drag") {
-      double x = 0, y = 0;
-      in >> x >> y;
-      last = verb == "press" ? m.PressPicture(15 * x, 15 * y)
-                             : m.DragPicture(15 * x, 15 * y);
-    } else if (verb == "release") {
-      last = m.ReleasePicture();
-    } else if (verb == "key") {
-      KeyPress key;
-      in >> a;
-      key.key = KeyNamed(a);
-      while (in >> b) {
-        if (b == "shift") key.shift = true;
-        if (b == "ctrl") key.otherModifier = true;
-        if (b.rfind("in=", 0) == 0) key.focus = Id(b.substr(3));
-      }
-      last = m.KeyDown(key);
-    } else if (verb == "resize") {
-      double w = 0, h = 0, r = 1;
-      in >> w >> h >> r;
-      last = m.Resize(w, h, r);
-    } else if (!verb.empty()) {
-      throw std::invalid_argument("no step " + verb);
-    }
+    if (step.find_first_not_of(' ') == std::string::npos) continue;
+    // A control the edition lacks reads as nothing, as in the page.
+    last = m.Handle(
+        ParseEvent(step.substr(step.find_first_not_of(' ')), m.layout()));
   }
   return last;
 }
@@ -126,25 +67,26 @@ TEST_P(ClockTest, FollowsTheWindowsRules) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ClockTest,
     ::testing::Values(
-        ClockRow{"LoadTakesTheBarAndDrawsNothing", "speed 700; load", 700,
+        ClockRow{"LoadTakesTheBarAndDrawsNothing", "speed 700; load -", 700,
                  1000},
-        ClockRow{"TheBarIsReadAtTheNextTick", "load; speed 300", 800, 1000},
-        ClockRow{"ATickTakesTheBarAndSteps", "load; speed 300; tick", 300,
+        ClockRow{"TheBarIsReadAtTheNextTick", "load -; speed 300", 800, 1000},
+        ClockRow{"ATickTakesTheBarAndSteps", "load -; speed 300; tick", 300,
                  1100},
-        ClockRow{"ALateTickDrawsNothing", "load; click Command6; tick", 0,
+        ClockRow{"ALateTickDrawsNothing", "load -; click Command6; tick", 0,
                  1000},
         ClockRow{"RestartTakesTheBarNow",
-                 "load; click Command6; speed 500; click Command6", 500, 1000},
-        ClockRow{"AStepWhileRunningKeepsTheClock", "load; tick; click Command3",
-                 800, 1200},
-        ClockRow{"ASwitchRedrawsTheSameFront", "load; tick; click Command1",
+                 "load -; click Command6; speed 500; click Command6", 500,
+                 1000},
+        ClockRow{"AStepWhileRunningKeepsTheClock",
+                 "load -; tick; click Command3", 800, 1200},
+        ClockRow{"ASwitchRedrawsTheSameFront", "load -; tick; click Command1",
                  800, 1100},
-        ClockRow{"TheBarHasBounds", "speed 5000; load", 1000, 1000},
+        ClockRow{"TheBarHasBounds", "speed 5000; load -", 1000, 1000},
         ClockRow{"PageKeysStepTheBar",
-                 "load; key PageDown in=HScroll1; click Command6; click "
+                 "load -; key 0 0 HScroll1 PageDown; click Command6; click "
                  "Command6",
                  900, 1000},
-        ClockRow{"TheSpeedFromALinkIsBounded", "load speed=12.6", 100, 1000}),
+        ClockRow{"TheSpeedFromALinkIsBounded", "load - speed=12.6", 100, 1000}),
     wave::testing::RowName());
 
 struct AnnounceRow {
@@ -164,23 +106,27 @@ TEST_P(AnnounceTest, OnlyANewSettingOrAMoveOfPIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, AnnounceTest,
     ::testing::Values(
-        AnnounceRow{"TheFirstSettingsAreNews", "load", true},
-        AnnounceRow{"TheFirstFrameReadsTheBoxes", "load; click Command3", true},
-        AnnounceRow{"AStepIsNot", "load; click Command3; click Command3",
+        AnnounceRow{"TheFirstSettingsAreNews", "load -", true},
+        AnnounceRow{"TheFirstFrameReadsTheBoxes", "load -; click Command3",
+                    true},
+        AnnounceRow{"AStepIsNot", "load -; click Command3; click Command3",
                     false},
-        AnnounceRow{"ATickIsNever", "load; click Command3; tick", false},
-        AnnounceRow{"ASwitchIs", "load; click Command3; click Command1", true},
-        AnnounceRow{"ThePhaseIs", "load; click Command3; click Command7", true},
-        AnnounceRow{"TypingAloneIsNot", "load; click Command3; type Text3 250",
-                    false},
+        AnnounceRow{"ATickIsNever", "load -; click Command3; tick", false},
+        AnnounceRow{"ASwitchIs", "load -; click Command3; click Command1",
+                    true},
+        AnnounceRow{"ThePhaseIs", "load -; click Command3; click Command7",
+                    true},
+        AnnounceRow{"TypingAloneIsNot",
+                    "load -; click Command3; type Text3 250", false},
         AnnounceRow{"TheDotSizeIsASetting",
-                    "load; click Command3; type Text3 250; click Command3",
+                    "load -; click Command3; type Text3 250; click Command3",
                     true},
         AnnounceRow{"WavelengthsApartInTheSeventhDecimal",
-                    "load; type Text1 1.2345671; click Command3; type Text1 "
+                    "load -; type Text1 1.2345671; click Command3; type Text1 "
                     "1.2345679; click Command3",
                     true},
-        AnnounceRow{"MovingPIs", "load; click Command3; key P; key Left",
+        AnnounceRow{"MovingPIs",
+                    "load -; click Command3; key 0 0 - p; key 0 0 - ArrowLeft",
                     true}),
     wave::testing::RowName());
 
@@ -196,7 +142,7 @@ class ProbeTest : public ::testing::TestWithParam<ProbeRow> {};
 
 TEST_P(ProbeTest, PlacedMovedAndRemovedAsTheLearnerExpects) {
   Model m;
-  Play(m.model, "load; click Command3");
+  Play(m.model, "load -; click Command3");
   const FormView last = Play(m.model, GetParam().script);
   const FormView::Probe& p = m.model.view().probe;
   ASSERT_EQ(p.shown, GetParam().shown);
@@ -214,26 +160,30 @@ constexpr double kMidX = 5500.0 / 15, kMidY = 4000.0 / 15;
 INSTANTIATE_TEST_SUITE_P(
     Rows, ProbeTest,
     ::testing::Values(
-        ProbeRow{"PPlacesItBetweenTheSources", "key P", true, kMidX, kMidY,
-                 true},
-        ProbeRow{"OrInTheMiddleWhenThatIsOffTheWindow",
-                 "type Text2 100; click Command3; key P", true, 341, 238, true},
-        ProbeRow{"FromAButton", "key P in=Command1", true, kMidX, kMidY, true},
-        ProbeRow{"FromTheSpeedBar", "key P in=HScroll1", true, kMidX, kMidY,
-                 true},
-        ProbeRow{"NotFromABox", "key P in=Text1", false, 0, 0, false},
-        ProbeRow{"NotWithCtrl", "key P ctrl", false, 0, 0, false},
-        ProbeRow{"ArrowsStepTwoPixels", "key P; key Right; key Down", true,
-                 kMidX + 2, kMidY + 2, true},
-        ProbeRow{"ShiftStepsTwenty", "key P; key Left shift", true, kMidX - 20,
+        ProbeRow{"PPlacesItBetweenTheSources", "key 0 0 - p", true, kMidX,
                  kMidY, true},
-        ProbeRow{"TheBarKeepsItsArrows", "key P; key Left in=HScroll1", true,
-                 kMidX, kMidY, false},
-        ProbeRow{"ABoxKeepsItsArrows", "key P; key Up in=Text2", true, kMidX,
-                 kMidY, false},
-        ProbeRow{"EscFromABoxRemovesIt", "key P; key Esc in=Text3", false, 0, 0,
+        ProbeRow{"OrInTheMiddleWhenThatIsOffTheWindow",
+                 "type Text2 100; click Command3; key 0 0 - p", true, 341, 238,
                  true},
-        ProbeRow{"EscWithoutPIsNotTaken", "key Esc", false, 0, 0, false},
+        ProbeRow{"FromAButton", "key 0 0 Command1 p", true, kMidX, kMidY, true},
+        ProbeRow{"FromTheSpeedBar", "key 0 0 HScroll1 p", true, kMidX, kMidY,
+                 true},
+        ProbeRow{"NotFromABox", "key 0 0 Text1 p", false, 0, 0, false},
+        ProbeRow{"NotWithCtrl", "key 0 1 - p", false, 0, 0, false},
+        ProbeRow{"ArrowsStepTwoPixels",
+                 "key 0 0 - p; key 0 0 - ArrowRight; key 0 0 - ArrowDown", true,
+                 kMidX + 2, kMidY + 2, true},
+        ProbeRow{"ShiftStepsTwenty", "key 0 0 - p; key 1 0 - ArrowLeft", true,
+                 kMidX - 20, kMidY, true},
+        ProbeRow{"TheBarKeepsItsArrows",
+                 "key 0 0 - p; key 0 0 HScroll1 ArrowLeft", true, kMidX, kMidY,
+                 false},
+        ProbeRow{"ABoxKeepsItsArrows", "key 0 0 - p; key 0 0 Text2 ArrowUp",
+                 true, kMidX, kMidY, false},
+        ProbeRow{"EscFromABoxRemovesIt", "key 0 0 - p; key 0 0 Text3 Escape",
+                 false, 0, 0, true},
+        ProbeRow{"EscWithoutPIsNotTaken", "key 0 0 - Escape", false, 0, 0,
+                 false},
         ProbeRow{"APressOnFreePicturePlacesIt", "press 100 50; release", true,
                  100, 50, false},
         ProbeRow{"AClickOnPRemovesIt",
@@ -282,9 +232,141 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutRow{"PFarOutside", -5e6, 9e6, 100, 20, 0, 456}),
     wave::testing::RowName());
 
+// A finger held still on the picture opens the menu and leaves P exactly
+// as it was before the press; anything else is a press as a mouse's.
+struct HoldRow {
+  const char* name;
+  const char* script;  // after "load -; click Command3"
+  bool menu;           // the last event opened it
+  bool shown;
+  double xPx, yPx;
+};
+
+class HoldTest : public ::testing::TestWithParam<HoldRow> {};
+
+TEST_P(HoldTest, AFingerHeldStillOpensTheMenuAndLeavesP) {
+  const HoldRow& row = GetParam();
+  Model m;
+  Play(m.model, "load -; click Command3");
+  const FormView last = Play(m.model, row.script);
+  EXPECT_EQ(last.Changed(FormView::kOpenMenu), row.menu);
+  const FormView::Probe& p = m.model.view().probe;
+  ASSERT_EQ(p.shown, row.shown);
+  if (p.shown) {
+    EXPECT_DOUBLE_EQ(p.xPx, row.xPx);
+    EXPECT_DOUBLE_EQ(p.yPx, row.yPx);
+  }
+  // What is drawn agrees: a ring where P is, none where it is not.
+  const auto& shapes = m.model.view().overlay.above.shapes;
+  const bool ring =
+      std::any_of(shapes.begin(), shapes.end(), [&](const auto& s) {
+        return s.kind == OverlayShape::Kind::kCircle && s.at.x == row.xPx &&
+               s.at.y == row.yPx;
+      });
+  EXPECT_EQ(ring, row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HoldTest,
+    ::testing::Values(
+        HoldRow{"OnFreePictureNoP", "press 100 50 touch; hold 1", true, false},
+        HoldRow{"ThePressWaitsItsTime", "press 100 50 touch", false, true, 100,
+                50},
+        HoldRow{"TheOldPStays",
+                "press 200 60; release; press 100 50 touch; hold 1", true, true,
+                200, 60},
+        HoldRow{"HeldOnPItselfKeepsIt",
+                "press 200 60; release; press 201 60 touch; hold 1", true, true,
+                200, 60},
+        HoldRow{"WithinTheSlackStillHolds",
+                "press 100 50 touch; drag 107 57; hold 1", true, false},
+        HoldRow{"MovedFurtherIsADrag",
+                "press 100 50 touch; drag 130 50; hold 1", false, true, 130,
+                50},
+        HoldRow{"LiftedFirstIsATap", "press 100 50 touch; release; hold 1",
+                false, true, 100, 50},
+        HoldRow{"AnOlderWaitIsStale",
+                "press 100 50 touch; release; press 150 50 touch; hold 1",
+                false, true, 150, 50},
+        HoldRow{"AMouseNeverWaits", "press 100 50; hold 0", false, true, 100,
+                50},
+        HoldRow{"CancelledBySystem", "press 100 50 touch; cancel; hold 1",
+                false, true, 100, 50},
+        HoldRow{"TheSystemsOwnLongPress",
+                "press 200 60; release; press 100 50 touch; menu 100 50", true,
+                true, 200, 60},
+        HoldRow{"ARightClickLeavesP", "press 200 60; release; menu 10 10", true,
+                true, 200, 60}),
+    wave::testing::RowName());
+
+TEST(FormModelTest, ABoxLeftShowsTheStartOfItsText) {
+  Model m;
+  Play(m.model, "load -");
+  const FormView left = Play(m.model, "type Text1 0.000000001; leave Text1");
+  EXPECT_TRUE(left.Changed(FormView::kBoxStart));
+  EXPECT_EQ(left.boxLeft, ControlId::kText1);
+  EXPECT_FALSE(Play(m.model, "leave Command1").Changed(FormView::kBoxStart));
+}
+
+// A's trace in the colour of A's crests, B's in B's, as the frame draws
+// them (blue and red); the swap of 0x00BBGGRR must not come back.
+TEST(FormModelTest, TheGraphsTracesHaveThePicturesColours) {
+  EXPECT_EQ(GraphColourA(), Opaque(WaveColours::kCrestA));
+  EXPECT_EQ(GraphColourB(), Opaque(WaveColours::kCrestB));
+  EXPECT_EQ(GraphColourA(), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(GraphColourB(), (Rgba{255, 0, 0, 255}));
+  Model m;
+  Play(m.model, "load - antinodal=1; choose probeGraph; click Command3");
+  Play(m.model, "key 0 0 - p");
+  std::vector<Rgba> traces;
+  for (const OverlayShape& s : m.model.view().overlay.above.shapes) {
+    if (s.kind == OverlayShape::Kind::kPolyline &&
+        s.points.size() == std::size_t{FormModel::kGraphPoints}) {
+      traces.push_back(s.stroke);
+    }
+  }
+  EXPECT_EQ(traces, (std::vector<Rgba>{GraphColourA(), GraphColourB(),
+                                       Rgba{0, 0, 0, 255}}));
+}
+
+// Wherever P is, in any window at least the form's size, its readout and
+// graph lie inside the client area and apart; the lines' orders lie apart
+// from each other.
+TEST(FormModelTest, OverlaysStayInsideTheWindowAndApart) {
+  std::mt19937 random(36);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int trial = 0; trial < 60; ++trial) {
+    Model m;
+    const double w = 682 + 1300 * unit(random), h = 476 + 700 * unit(random);
+    Play(m.model,
+         "load - antinodal=1&nodal=1; choose probeGraph; choose "
+         "lineOrders; resize " +
+             std::to_string(w) + " " + std::to_string(h) +
+             " 1; click Command3; click Command3");
+    const double x = w * unit(random), y = h * unit(random);
+    Play(m.model,
+         "press " + std::to_string(x) + " " + std::to_string(y) + "; release");
+    const FormView& v = m.model.view();
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " +
+                 std::to_string(x) + "," + std::to_string(y));
+    for (const PixelBox& b : {v.probe.readoutBox, v.graph.box}) {
+      EXPECT_GE(b.left, 0);
+      EXPECT_GE(b.top, 0);
+      EXPECT_LE(b.left + b.width, std::ceil(w));
+      EXPECT_LE(b.top + b.height, std::ceil(h));
+    }
+    EXPECT_FALSE(v.probe.readoutBox.Meets(v.graph.box, 0));
+    for (std::size_t i = 0; i < v.labels.size(); ++i) {
+      for (std::size_t j = i + 1; j < v.labels.size(); ++j) {
+        EXPECT_FALSE(v.labels[i].box.Meets(v.labels[j].box, 0));
+      }
+    }
+  }
+}
+
 TEST(FormModelTest, SwitchStatesAndThePhaseLabelPerEdition) {
   Model full;
-  Play(full.model, "load; click Command3; click Command1; click Command7");
+  Play(full.model, "load -; click Command3; click Command1; click Command7");
   const FormView& v = full.model.view();
   ASSERT_EQ(v.switches.size(), 5u);
   EXPECT_EQ(v.switches[0].description, "腹線の表示を切り替える。いまは表示中");
@@ -297,11 +379,12 @@ TEST(FormModelTest, SwitchStatesAndThePhaseLabelPerEdition) {
             std::string::npos);
 
   Model six(Edition::Six);
-  const FormView last = Play(six.model, "load; click Command3; click Command7");
+  const FormView last =
+      Play(six.model, "load -; click Command3; click Command7");
   EXPECT_EQ(six.model.view().switches.size(), 4u);
   EXPECT_FALSE(last.Changed(FormView::kPicture)) << "no phase to switch";
   EXPECT_EQ(six.model.scene().Antiphase, 0);
-  Play(six.model, "load antiphase=1");
+  Play(six.model, "load - antiphase=1");
   EXPECT_EQ(six.model.scene().Antiphase, 0);
   EXPECT_TRUE(six.model.view().phaseCaption.empty());
 }
@@ -311,7 +394,7 @@ TEST(FormModelTest, SwitchStatesAndThePhaseLabelPerEdition) {
 // changes nothing.
 TEST(FormModelTest, TheMenuChoosesTheWater) {
   Model m;
-  const FormView loaded = Play(m.model, "load surface=7");
+  const FormView loaded = Play(m.model, "load - surface=7");
   EXPECT_EQ(m.model.scene().Water, WaterView::kNone) << "not a view";
   ASSERT_TRUE(loaded.Changed(FormView::kMenu));
   ASSERT_EQ(loaded.menu.size(),
@@ -319,7 +402,7 @@ TEST(FormModelTest, TheMenuChoosesTheWater) {
   EXPECT_TRUE(loaded.menu[0].checked);
   Play(m.model, "click Command3");
   const std::int64_t front = m.model.scene().FrontRadius;
-  const FormView chose = m.model.Choose(MenuChoice::kSurface);
+  const FormView chose = Play(m.model, "choose waterSurface");
   EXPECT_TRUE(chose.Changed(FormView::kPicture | FormView::kAnnounce));
   EXPECT_TRUE(chose.Changed(FormView::kMenu));
   EXPECT_EQ(m.model.scene().FrontRadius, front);
@@ -331,7 +414,7 @@ TEST(FormModelTest, TheMenuChoosesTheWater) {
   EXPECT_NE(m.model.Description().find("水面の高さを濃淡で表示中"),
             std::string::npos);
   EXPECT_NE(chose.setup.find("surface=1"), std::string::npos);
-  const FormView again = m.model.Choose(MenuChoice::kSurface);
+  const FormView again = Play(m.model, "choose waterSurface");
   EXPECT_FALSE(again.Changed(FormView::kPicture | FormView::kMenu));
 }
 
@@ -340,17 +423,17 @@ TEST(FormModelTest, TheMenuChoosesTheWater) {
 TEST(FormModelTest, TheMenusSwitchesShowPsWavesToneAndTheLinesOrders) {
   Model on, off;
   const std::string script =
-      "load antinodal=1; tick; tick; key P; key Right shift; tick";
+      "load - antinodal=1; tick; tick; key 0 0 - p; key 1 0 - ArrowRight; tick";
   const FormView plain = Play(off.model, script);
   EXPECT_FALSE(plain.graph.shown);
   EXPECT_TRUE(plain.labels.empty());
   EXPECT_FALSE(plain.tone.on);
-  Play(on.model, "load antinodal=1");
-  on.model.Choose(MenuChoice::kGraph);
-  on.model.Choose(MenuChoice::kLineOrders);
-  const FormView typed = Play(on.model, "key S in=Text1");
+  Play(on.model, "load - antinodal=1");
+  Play(on.model, "choose probeGraph");
+  Play(on.model, "choose lineOrders");
+  const FormView typed = Play(on.model, "key 0 0 Text1 s");
   EXPECT_FALSE(typed.keyTaken) << "an S typed is the box's";
-  const FormView sounding = Play(on.model, "key S");
+  const FormView sounding = Play(on.model, "key 0 0 - s");
   EXPECT_TRUE(sounding.keyTaken && sounding.tone.on);
   EXPECT_EQ(sounding.tone.level, 0) << "no P: nothing to hear";
   EXPECT_EQ(
@@ -372,12 +455,12 @@ TEST(FormModelTest, TheMenusSwitchesShowPsWavesToneAndTheLinesOrders) {
 
   EXPECT_NE(on.model.Description().find("P の揺れを音で鳴らしている。"),
             std::string::npos);
-  const FormView quiet = Play(on.model, "key S");
+  const FormView quiet = Play(on.model, "key 0 0 - s");
   EXPECT_TRUE(quiet.Changed(FormView::kAnnounce));
   EXPECT_NE(on.model.Description().find("P の音は止めている。"),
             std::string::npos);
-  Play(on.model, "key S");
-  const FormView mute = on.model.SoundAvailable(false);
+  Play(on.model, "key 0 0 - s");
+  const FormView mute = Play(on.model, "sound 0");
   EXPECT_FALSE(mute.tone.on);
   const auto tone =
       std::find_if(mute.menu.begin(), mute.menu.end(),
@@ -385,14 +468,14 @@ TEST(FormModelTest, TheMenusSwitchesShowPsWavesToneAndTheLinesOrders) {
   ASSERT_NE(tone, mute.menu.end());
   EXPECT_FALSE(tone->enabled);
   EXPECT_EQ(tone->caption, "音（この環境では鳴らせません）");
-  EXPECT_FALSE(Play(on.model, "key S").tone.on);
+  EXPECT_FALSE(Play(on.model, "key 0 0 - s").tone.on);
 }
 
 TEST(FormModelTest, ALinkSetsUpThePictureAndFollowsIt) {
   Model m;
   const FormView first = Play(
       m.model,
-      "load "
+      "load - "
       "wavelength=1&distance=4&antinodal=1&antiphase=1&dots=abc&surface=2");
   EXPECT_TRUE(first.Changed(FormView::kTexts));
   EXPECT_EQ(m.model.text(ControlId::kText3), "abc");
@@ -406,7 +489,7 @@ TEST(FormModelTest, ALinkSetsUpThePictureAndFollowsIt) {
             "wavelength=%EF%BC%92&distance=4&dots=abc&antinodal=1&nodal=0&"
             "crossings=1&antiphase=1&speed=890&surface=2");
   Model six(Edition::Six);
-  Play(six.model, "load");
+  Play(six.model, "load -");
   EXPECT_EQ(six.model.view().setup.find("antiphase"), std::string::npos);
 }
 
@@ -477,9 +560,9 @@ TEST(FormModelTest, TheFrameIsNeverSmallerThanTheWindowNorShrinks) {
 
 TEST(FormModelTest, AFailureStopsTheClockAndEndsEveryEvent) {
   Model m;
-  Play(m.model, "load");
+  Play(m.model, "load -");
   const FormView& v =
-      m.model.Handle([] { throw std::runtime_error("壊れた"); });
+      m.model.Guarded([] { throw std::runtime_error("壊れた"); });
   EXPECT_TRUE(v.Changed(FormView::kFailure));
   EXPECT_EQ(v.failure,
             "実行時エラーが発生しました。\n壊れた\nプログラムを終了します。");
@@ -494,7 +577,7 @@ TEST(FormModelTest, AFailureStopsTheClockAndEndsEveryEvent) {
 // in opposite phase, the speed, the menu, the failure.
 struct EnglishRow {
   const char* name;
-  const char* script;  // after "load lang=en"
+  const char* script;  // after "load - lang=en"
   std::function<std::string(FormModel&, const FormView&)> read;
   const char* english;
 };
@@ -510,7 +593,7 @@ class EnglishTest : public ::testing::TestWithParam<EnglishRow> {};
 
 TEST_P(EnglishTest, ReadsAsAnEnglishLessonDoes) {
   Model m;
-  Play(m.model, "load lang=en");
+  Play(m.model, "load - lang=en");
   const FormView v = Play(m.model, GetParam().script);
   EXPECT_EQ(GetParam().read(m.model, v), GetParam().english);
 }
@@ -575,7 +658,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Lines and rings only"},
         EnglishRow{"AFailure", "",
                    [](FormModel& m, const FormView&) {
-                     return m.Handle([] { throw std::runtime_error("broken"); })
+                     return m
+                         .Guarded([] { throw std::runtime_error("broken"); })
                          .failure;
                    },
                    "A run-time error occurred.\nbroken\nThe program will "
@@ -586,25 +670,25 @@ INSTANTIATE_TEST_SUITE_P(
 // the change is told, and the link keeps the language once chosen.
 TEST(FormModelTest, TheMenuSwitchesTheLanguageAndBack) {
   Model english, japanese;
-  Play(japanese.model, "load; click Command3; press 366.6666667 400; release");
+  Play(japanese.model,
+       "load -; click Command3; press 366.6666667 400; release");
   const std::string before = japanese.model.Description();
   const FormView loaded = japanese.model.view();
   EXPECT_EQ(loaded.setup.find("lang="), std::string::npos)
       << "the default is not written";
-  const FormView to = japanese.model.Choose(LanguageChoice(1));
+  const FormView to = Play(japanese.model, "choose language-en");
   EXPECT_TRUE(to.Changed(FormView::kWords | FormView::kAnnounce |
                          FormView::kStates | FormView::kMenu));
   EXPECT_EQ(to.words.language, "en");
   EXPECT_NE(to.setup.find("lang=en"), std::string::npos);
   EXPECT_EQ(to.probe.readout.rfind("AP = 2.50λ  BP", 0), 0u);
-  const FormView back = japanese.model.Choose(LanguageChoice(0));
+  const FormView back = Play(japanese.model, "choose language-ja");
   EXPECT_EQ(japanese.model.Description(), before);
   EXPECT_EQ(back.words.language, "ja");
   EXPECT_EQ(back.words.controls[1].caption, "腹線");
   EXPECT_NE(back.setup.find("lang=ja"), std::string::npos);
   // The browser's or the desktop's languages choose where no link does.
-  const std::vector<std::string> browser = {"de", "en-GB"};
-  EXPECT_EQ(english.model.Load("", browser).words.language, "en");
+  EXPECT_EQ(Play(english.model, "load de,en-GB").words.language, "en");
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ class DispatchTest : public ::testing::TestWithParam<LineRow> {};
 
 TEST_P(DispatchTest, AnswersWithWhatChanged) {
   auto model = Model(Edition::Full);
-  Dispatch(model, "load");
-  Dispatch(model, "click 2");  // Command3: the first frame
+  Dispatch(model, "load -");
+  Dispatch(model, "click Command3");  // the first frame
   const std::string answer = Dispatch(model, GetParam().line);
   if (*GetParam().answer == '\0') {
     EXPECT_EQ(answer, "{}");
@@ -72,16 +72,19 @@ TEST_P(DispatchTest, AnswersWithWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, DispatchTest,
     ::testing::Values(
-        LineRow{"AStep", "click 2", "\"picture\":true"},
-        LineRow{"ASwitchIsAnnounced", "click 0", "\"announce\":true"},
-        LineRow{"TheClockStops", "click 5", "\"interval\":0"},
-        LineRow{"KeyPFromTheBody", "key 0 0 -1 p", "\"keyTaken\":true"},
-        LineRow{"KeyPInABox", "key 0 0 7 p", ""},
-        LineRow{"APressInPixels", "press 100 50",
-                "\"probe\":{\"shown\":true,\"x\":100,\"y\":50"},
-        LineRow{"ATextWithBlanks", "type 9 1 2", "dots=1+2"},
-        LineRow{"ATextGoesIntoTheLink", "type 8 8", "wavelength=2&distance=8"},
-        LineRow{"NoSuchControl", "click 99", ""},
+        LineRow{"AStep", "click Command3", "\"picture\":true"},
+        LineRow{"ASwitchIsAnnounced", "click Command1", "\"announce\":true"},
+        LineRow{"TheClockStops", "click Command6", "\"interval\":0"},
+        LineRow{"KeyPFromTheBody", "key 0 0 - p", "\"keyTaken\":true"},
+        LineRow{"KeyPInABox", "key 0 0 Text1 p", ""},
+        LineRow{"APressDrawsP", "press 100 50", "\"overlay\":true"},
+        LineRow{"AFingerWaits", "press 100 50 touch", "\"hold\":[600,1]"},
+        LineRow{"ABoxLeft", "leave Text2", "\"boxLeft\":\"Text2\""},
+        LineRow{"TheMenuAsked", "menu 30 40", "\"openMenu\":[30,40]"},
+        LineRow{"ATextWithBlanks", "type Text3 1 2", "dots=1+2"},
+        LineRow{"ATextGoesIntoTheLink", "type Text2 8",
+                "wavelength=2&distance=8"},
+        LineRow{"NoSuchControl", "click Command9", ""},
         LineRow{"NoNumber", "press x 3", ""},
         LineRow{"NoSuchEvent", "explode", ""}, LineRow{"Nothing", "", ""}),
     wave::testing::RowName());

@@ -21,6 +21,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 PAGES, WEB_FRAME = sys.argv[1], sys.argv[2]
+HOOKS = open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "tools", "page_hooks.js"), encoding="utf-8").read()
 # Full edition: Command1..7, Text1..3, HScroll1, Label1..3, 5..8.
 FULL_TAB_ORDER = ["Command1", "Command2", "Command3", "Text1", "Text2",
                   "Command4", "Command5", "Command6", "HScroll1", "Command7",
@@ -38,8 +40,18 @@ def driver_for(width, height, ratio=1, language="ja"):
                  "--allow-file-access-from-files", f"--lang={language}",
                  f"--accept-lang={language}"):
         options.add_argument(flag)
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
-                            options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
+                              options=options)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOOKS})
+    return driver
+
+
+def wait_ready(driver):
+    deadline = time.time() + 20
+    while not driver.execute_script("return window.sarvelTest.ready"):
+        if time.time() > deadline:
+            raise RuntimeError("the page did not start")
+        time.sleep(0.05)
 
 
 class Page:
@@ -52,11 +64,7 @@ class Page:
         if not os.path.exists(path):
             raise RuntimeError(path + " is missing: run make web")
         driver.get("file://" + os.path.abspath(path) + fragment)
-        deadline = time.time() + 20
-        while not driver.execute_script("return window.sarvelReady === true"):
-            if time.time() > deadline:
-                raise RuntimeError("the page did not start")
-            time.sleep(0.05)
+        wait_ready(driver)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -67,7 +75,7 @@ class Page:
     def stop(self):
         """Stops the clock; returns how many ticks came before."""
         self.el("Command6").click()
-        return self.js("return window.sarvelTicks")
+        return self.js("return window.sarvelTest.ticks")
 
     def pixels(self):
         data = self.js("""
@@ -81,8 +89,15 @@ class Page:
                     window.devicePixelRatio];""")
         return data[0], data[1], base64.b64decode(data[2]), data[3:]
 
+    def texts(self, layer):
+        """The texts painted over the picture: 0 under the controls, 1 over."""
+        return self.js("return window.sarvelTest.texts(arguments[0])", layer)
+
+    def readout(self):
+        return "\n".join(t for t in self.texts(1) if t not in ("A", "B", "A + B", "いま"))
+
     def native(self):
-        events = "\n".join(self.js("return window.sarvelEvents")) + "\n"
+        events = "\n".join(self.js("return window.sarvelTest.events")) + "\n"
         out = subprocess.run([WEB_FRAME, self.program], input=events.encode(),
                              check=True, capture_output=True).stdout
         head, body = out.split(b"\n", 1)
@@ -288,10 +303,7 @@ class PageTest(unittest.TestCase):
             # Nonsense in the link is read as a box reads it, never an error.
             driver.get(driver.current_url.split("#")[0] + "#wavelength=%ZZ&nodal=x&speed=nan")
             driver.refresh()
-            deadline = time.time() + 20
-            while not driver.execute_script("return window.sarvelReady === true"):
-                self.assertLess(time.time(), deadline)
-                time.sleep(0.05)
+            wait_ready(driver)
             self.assertTrue(page.el("failure").get_attribute("hidden"))
         finally:
             driver.quit()
@@ -308,28 +320,52 @@ class PageTest(unittest.TestCase):
             ActionChains(driver).move_to_element_with_offset(
                 canvas, 466 - size["width"] // 2 - 100, 200 - size["height"] // 2
             ).click().perform()
-            readout = page.el("readout")
-            self.assertTrue(readout.is_displayed())
             # One frame in: told that neither wave is there yet.
-            self.assertRegex(readout.text, r"\|AP − BP\| = 0\.0\dλ → 両方届くと強め合う（腹線 m = 0）"
+            self.assertRegex(page.readout(), r"\|AP − BP\| = 0\.0\dλ → 両方届くと強め合う（腹線 m = 0）"
                              r"\nA と B の波はまだ P に届いていない$")
             said = page.js("return document.getElementById('announce').textContent")
             self.assertIn("点 P: AP = ", said)
             self.assertIn("点 P: AP = ", page.el("picture").get_attribute("aria-label"))
             # A key on a focused button moves it; 位相 swaps the verdict.
             page.el("Command7").click()
-            self.assertIn("弱め合う（節線 m = 0）", page.el("readout").text)
-            before = page.el("readout").text
+            self.assertIn("弱め合う（節線 m = 0）", page.readout())
+            before = page.readout()
             page.el("Command3").send_keys(Keys.SHIFT, Keys.ARROW_RIGHT)
-            self.assertNotEqual(page.el("readout").text, before)
+            self.assertNotEqual(page.readout(), before)
             # Typed in a box, P and the arrows are the box's.
             box = page.el("Text3")
             box.send_keys(Keys.END, "p", Keys.ARROW_LEFT)
             self.assertEqual(box.get_attribute("value"), "100p")
             page.el("Command3").send_keys(Keys.ESCAPE)
-            self.assertFalse(page.el("readout").is_displayed())
-            self.assertFalse(page.el("probe").is_displayed())
+            self.assertEqual(page.js("return window.sarvelTest.shapes(1)"), [])
             self.assertNotIn("点 P", page.el("picture").get_attribute("aria-label"))
+            # A finger held on the picture opens the menu and leaves P as it
+            # was: none where there was none, the old one where there was.
+            box = page.js("return document.getElementById('picture').getBoundingClientRect()")
+
+            def hold(x, y):
+                point = [{"x": box["left"] + x, "y": box["top"] + y}]
+                driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                       {"type": "touchStart", "touchPoints": point})
+                time.sleep(1.0)
+                driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                       {"type": "touchEnd", "touchPoints": []})
+
+            def ring():
+                return page.js("return window.sarvelTest.shapes(1)"
+                               ".filter((s) => s.kind === 'circle').map((s) => s.at)")
+            for before in ([], [[300, 400]]):
+                if before:
+                    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                        "type": "touchStart",
+                        "touchPoints": [{"x": box["left"] + 300, "y": box["top"] + 400}]})
+                    driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                           {"type": "touchEnd", "touchPoints": []})
+                self.assertEqual(ring()[:1], before)
+                hold(500, 300)
+                self.assertFalse(page.el("extrasMenu").get_attribute("hidden"), before)
+                self.assertEqual(ring()[:1], before)
+                driver.switch_to.active_element.send_keys(Keys.ESCAPE)
         finally:
             driver.quit()
 
@@ -345,9 +381,7 @@ class PageTest(unittest.TestCase):
                 page.el(item).click()
                 self.assertEqual(page.el(item).get_attribute("aria-checked"), "true")
             self.assertEqual(page.el("probeTone").get_attribute("role"), "menuitemcheckbox")
-            labels = page.js("return [...document.querySelectorAll('#labels span')]"
-                             ".map((e) => e.textContent)")
-            self.assertIn("m = 0", labels)
+            self.assertIn("m = 0", page.texts(0))
             canvas = page.el("picture")
             size = canvas.size
 
@@ -357,23 +391,24 @@ class PageTest(unittest.TestCase):
 
             put_p(366, 330)  # on the central line
             deadline = time.time() + 20
-            while "まだ" in page.el("readout").text:  # the fronts pass P
+            while "まだ" in page.readout():  # the fronts pass P
                 self.assertLess(time.time(), deadline)
                 time.sleep(0.1)
             page.el("Command1").send_keys("s")  # the tone, by its key
             self.assertEqual(page.el("probeTone").get_attribute("aria-checked"), "true")
-            self.assertTrue(page.el("graph").is_displayed())
-            # The sum, twice as tall as each wave: black from near the plot's
-            # top to near its bottom (the legend above it left out), once a
-            # whole period has come since both waves arrived.
+            # The sum, twice as tall as each wave: from near the plot's top
+            # to near its bottom, once a whole period has come since both
+            # waves arrived; painted in black where the program put it.
             script = """
-                const c = document.getElementById('graph');
-                const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-                const rows = new Set();
-                for (let i = 4 * 17 * c.width; i < d.length; i += 4) {
-                  if (d[i] < 40 && d[i + 1] < 40 && d[i + 2] < 40) rows.add(Math.floor(i / 4 / c.width));
-                }
-                return [Math.min(...rows) / c.height, Math.max(...rows) / c.height];"""
+                const shapes = window.sarvelTest.shapes(1);
+                const plot = shapes.find((s) => s.kind === 'rect' && s.box[2] === 200).box;
+                const sum = shapes.find((s) => s.kind === 'polyline' && s.pen === 2.5);
+                const ys = sum.points.map((p) => (p[1] - plot[1]) / plot[3]);
+                const [x, y] = sum.points[60];
+                const c = document.getElementById('above');
+                const r = window.devicePixelRatio;
+                const ink = c.getContext('2d').getImageData(Math.round(x * r), Math.round(y * r), 1, 1).data;
+                return [Math.min(...ys), Math.max(...ys), ink[0] + ink[1] + ink[2], ink[3]];"""
             deadline = time.time() + 20
             rows = page.js(script)
             while rows[1] <= 0.85 and time.time() < deadline:
@@ -381,12 +416,14 @@ class PageTest(unittest.TestCase):
                 rows = page.js(script)
             self.assertLess(rows[0], 0.35)
             self.assertGreater(rows[1], 0.85)
+            self.assertLess(rows[2], 150)
+            self.assertGreater(rows[3], 200)
             self.assertIn("同じ向きにそろって届き、振れ幅は 2 倍",
                           canvas.get_attribute("aria-label"))
 
             def rms():
                 return page.js("""
-                    const a = window.sarvelAudio.analyser;
+                    const a = window.sarvelTest.audio.analyser;
                     const b = new Float32Array(a.fftSize);
                     a.getFloatTimeDomainData(b);
                     let s = 0;
@@ -458,7 +495,7 @@ class PageTest(unittest.TestCase):
             page.js("document.getElementById('announce').textContent = ''")
             page.el("Command6").click()  # running again
             time.sleep(2.0)
-            self.assertGreater(page.js("return window.sarvelTicks"), 0)
+            self.assertGreater(page.js("return window.sarvelTest.ticks"), 0)
             self.assertEqual(page.js("return document.getElementById('announce').textContent"), "")
             # Each box's label is tied to it.
             for box, caption in (("Text1", "波長"), ("Text2", "距離"),

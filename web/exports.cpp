@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound/tone.h"
@@ -27,11 +28,25 @@ constexpr wave::Edition kEdition = wave::Edition::Full;
 const wave::form::FormLayout& kLayout = wave::full::kForm1;
 #endif
 
-// The page's background; one thread, and the byte order ImageData reads.
+// The page's canvas measures a text in the faces it will draw it in.
+EM_JS(double, measure_text,
+      (const char* text, const char* face, double px, int bold, int button), {
+        return Module.sarvelMeasure(UTF8ToString(text), UTF8ToString(face), px,
+                                    bold != = 0, button != = 0);
+      });
+
+double PageTextWidth(std::string_view text, const wave::window::TextFont& f) {
+  return measure_text(std::string(text).c_str(), std::string(f.face).c_str(),
+                      f.px, f.bold ? 1 : 0, f.button ? 1 : 0);
+}
+
+// The page's background; one thread, and the byte order ImageData reads;
+// its buttons start at 9 points, within a one-pixel border.
 wave::window::FormModel& Model() {
   static wave::window::FormModel model(
       kEdition, kLayout,
-      {0xF0F0F0, wave::FrameRasteriser::PixelOrder::kRgba8, 1, 96});
+      {0xF0F0F0, wave::FrameRasteriser::PixelOrder::kRgba8, 1, 96,
+       PageTextWidth, wave::form::CaptionFit::kPagePoints * 96 / 72, 1});
   return model;
 }
 
@@ -52,6 +67,9 @@ void FollowTone() {
   if (tone) tone->SetLevel(t.on ? t.level : 0);
 }
 
+std::vector<double> overlayNumbers;
+std::string overlayTexts;
+
 }  // namespace
 
 extern "C" {
@@ -68,11 +86,20 @@ EMSCRIPTEN_KEEPALIVE void sarvel_tone_start(double sampleRate) {
   tone = std::make_unique<wave::ToneGenerator>(sampleRate);
   FollowTone();
 }
-// The graph's traces as the last event left them.
-EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_graph() {
-  static std::vector<float> packed;
-  wave::web::PackGraph(Model().view().graph, packed);
-  return reinterpret_cast<std::uintptr_t>(packed.data());
+// A layer of what lies over the frame (0 below the controls, 1 above) as
+// the last event left it; its texts after, until the next call.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_overlay(int layer) {
+  const auto& overlay = Model().view().overlay;
+  wave::web::PackOverlay(layer == 0 ? overlay.below : overlay.above,
+                         overlayNumbers, overlayTexts);
+  return reinterpret_cast<std::uintptr_t>(overlayNumbers.data());
+}
+EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_overlay_texts() {
+  return reinterpret_cast<std::uintptr_t>(overlayTexts.data());
+}
+// Whether the tone is off and has faded: the page's audio may sleep.
+EMSCRIPTEN_KEEPALIVE int sarvel_tone_faded() {
+  return !Model().view().tone.on && (!tone || tone->Silent()) ? 1 : 0;
 }
 // `count` samples of the tone, in the page's memory.
 EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_tone(int count) {

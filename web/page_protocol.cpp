@@ -56,131 +56,6 @@ std::string RowJson(const form::FormLayout& layout, const ControlRow& c,
          ",\"description\":" + Quoted(c.description) + "}";
 }
 
-// A number from the event line, or NaN.
-double Read(std::string_view& rest) {
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  const std::size_t end = std::min(rest.find(' '), rest.size());
-  const std::string word(rest.substr(0, end));
-  rest.remove_prefix(end);
-  char* stop = nullptr;
-  const double value = std::strtod(word.c_str(), &stop);
-  return word.empty() || *stop != '\0' ? std::nan("") : value;
-}
-
-std::string Word(std::string_view& rest) {
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  const std::size_t end = std::min(rest.find(' '), rest.size());
-  std::string word(rest.substr(0, end));
-  rest.remove_prefix(end);
-  return word;
-}
-
-std::optional<ControlId> IdOf(double value) {
-  if (!(value >= 0 && value < form::kControlIds) ||
-      value != std::floor(value)) {
-    return std::nullopt;
-  }
-  return static_cast<ControlId>(static_cast<int>(value));
-}
-
-window::Key KeyNamed(std::string_view name) {
-  using window::Key;
-  if (name == "p" || name == "P") return Key::kP;
-  if (name == "s" || name == "S") return Key::kS;
-  if (name == "Escape") return Key::kEscape;
-  if (name == "ArrowLeft") return Key::kLeft;
-  if (name == "ArrowRight") return Key::kRight;
-  if (name == "ArrowUp") return Key::kUp;
-  if (name == "ArrowDown") return Key::kDown;
-  if (name == "PageUp") return Key::kPageUp;
-  if (name == "PageDown") return Key::kPageDown;
-  return Key::kOther;
-}
-
-const FormView& Apply(window::FormModel& model, std::string_view line) {
-  const std::string verb = Word(line);
-  const double px = model.mapping().twipsPerPixel();
-  if (verb == "load") {
-    // The browser's languages, best first, then the fragment.
-    std::vector<std::string> languages;
-    std::string list = Word(line);
-    for (std::size_t at = 0; at < list.size();) {
-      const std::size_t end = std::min(list.find(',', at), list.size());
-      languages.push_back(list.substr(at, end - at));
-      at = end + 1;
-    }
-    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    return model.Load(line, languages);
-  }
-  if (verb == "tick") return model.Tick();
-  if (verb == "release") return model.ReleasePicture();
-  if (verb == "cancel") return model.CancelPress();
-  if (verb == "click" || verb == "type") {
-    const std::optional<ControlId> id = IdOf(Read(line));
-    if (!id) return model.Handle([] {});
-    if (verb == "click") return model.Click(*id);
-    if (!line.empty()) line.remove_prefix(1);
-    return model.Type(*id, std::string(line));
-  }
-  if (verb == "speed") {
-    const double ms = Read(line);
-    if (!std::isfinite(ms)) return model.Handle([] {});
-    return model.MoveSpeed(static_cast<int>(std::clamp(ms, -1e9, 1e9)));
-  }
-  if (verb == "resize") {
-    const double w = Read(line), h = Read(line), ratio = Read(line);
-    return model.Resize(w, h, ratio);
-  }
-  if (verb == "press" || verb == "drag") {
-    const double x = Read(line) * px, y = Read(line) * px;
-    if (!std::isfinite(x) || !std::isfinite(y)) return model.Handle([] {});
-    return verb == "press" ? model.PressPicture(x, y) : model.DragPicture(x, y);
-  }
-  if (verb == "key") {
-    window::KeyPress key;
-    key.shift = Read(line) == 1;
-    key.otherModifier = Read(line) == 1;
-    key.focus = IdOf(Read(line));
-    if (!line.empty()) line.remove_prefix(1);
-    key.key = KeyNamed(line);
-    return model.KeyDown(key);
-  }
-  if (verb == "choose") {
-    const std::string name = Word(line);
-    for (const FormView::MenuItem& item : model.view().menu) {
-      if (name == item.name) return model.Choose(item.id);
-    }
-    return model.Handle([] {});
-  }
-  if (verb == "sound") return model.SoundAvailable(Read(line) == 1);
-  if (verb == "readout") {
-    const double w = Read(line), h = Read(line);
-    return model.MeasureReadout(std::isfinite(w) ? w : 0,
-                                std::isfinite(h) ? h : 0);
-  }
-  return model.Handle([] {});
-}
-
-std::string BoxJson(const window::PixelBox& b) {
-  return "[" + Number(b.left) + "," + Number(b.top) + "," + Number(b.width) +
-         "," + Number(b.height) + "]";
-}
-
-// The traces themselves go by memory (PackGraph): a tick's worth of
-// numbers as text would cost the page more than the frame.
-std::string GraphJson(const FormView::Graph& g) {
-  if (!g.shown) return "{\"shown\":false}";
-  return "{\"shown\":true,\"box\":" + BoxJson(g.box) +
-         ",\"points\":" + std::to_string(g.sum.size()) + "}";
-}
-
-std::string ProbeJson(const FormView::Probe& p) {
-  return "{\"shown\":" + std::string(p.shown ? "true" : "false") +
-         ",\"x\":" + Number(p.xPx) + ",\"y\":" + Number(p.yPx) +
-         ",\"radius\":" + Number(p.radiusPx) +
-         ",\"readout\":" + Quoted(p.readout) + "}";
-}
-
 std::string_view NameOf(const window::FormModel& model, ControlId id) {
   std::string_view name;
   form::ForEachRow(model.layout(), [&](const ControlRow& row) {
@@ -208,7 +83,8 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
              std::to_string(model.mapping().ToPixels(v.label5LeftTwips)));
   }
   if (v.Changed(FormView::kPhase)) {
-    note(ControlId::kLabel7, "\"caption\":" + Quoted(v.phaseCaption));
+    note(ControlId::kLabel7, "\"caption\":" + Quoted(v.phaseCaption) +
+                                 ",\"fontPx\":" + Number(v.phaseFontPx));
   }
   if (v.Changed(FormView::kStates)) {
     for (const FormView::Switch& s : v.switches) {
@@ -246,10 +122,12 @@ std::string WordsJson(const window::FormModel& model,
     if (controls.size() > 1) controls += ",";
     controls += "{\"name\":" + Quoted(NameOf(model, c.id)) +
                 ",\"caption\":" + Quoted(c.caption) +
+                ",\"fontPx\":" + Number(c.fontPx) +
                 ",\"accessibleName\":" + Quoted(c.accessibleName) +
                 ",\"description\":" + Quoted(c.description) + "}";
   }
   return "{\"language\":" + Quoted(w.language) + ",\"face\":" + Quoted(w.face) +
+         ",\"buttonFontPx\":" + Number(w.buttonFontPx) +
          ",\"name\":" + Quoted(w.name) +
          ",\"menuCaption\":" + Quoted(w.menuCaption) +
          ",\"pictureName\":" + Quoted(w.pictureName) +
@@ -259,10 +137,44 @@ std::string WordsJson(const window::FormModel& model,
 
 }  // namespace
 
-void PackGraph(const FormView::Graph& g, std::vector<float>& out) {
-  out.clear();
-  for (const auto* trace : {&g.a, &g.b, &g.sum}) {
-    out.insert(out.end(), trace->begin(), trace->end());
+void PackOverlay(const window::DisplayList& list, std::vector<double>& numbers,
+                 std::string& texts) {
+  using Kind = window::OverlayShape::Kind;
+  numbers.clear();
+  texts.clear();
+  const auto colour = [](const window::Rgba& c) {
+    return static_cast<double>((std::uint32_t{c.r} << 24) |
+                               (std::uint32_t{c.g} << 16) |
+                               (std::uint32_t{c.b} << 8) | c.a);
+  };
+  numbers.push_back(static_cast<double>(list.shapes.size()));
+  for (const window::OverlayShape& s : list.shapes) {
+    numbers.insert(numbers.end(),
+                   {static_cast<double>(s.kind), colour(s.stroke),
+                    colour(s.fill), s.penPx, s.dashPx});
+    switch (s.kind) {
+      case Kind::kPolyline:
+        numbers.push_back(static_cast<double>(s.points.size()));
+        for (const window::PixelPoint& p : s.points) {
+          numbers.insert(numbers.end(), {p.x, p.y});
+        }
+        break;
+      case Kind::kRect:
+        numbers.insert(numbers.end(), {s.box.left, s.box.top, s.box.width,
+                                       s.box.height, s.cornerPx});
+        break;
+      case Kind::kCircle:
+        numbers.insert(numbers.end(), {s.at.x, s.at.y, s.radiusPx});
+        break;
+      case Kind::kText:
+        numbers.insert(
+            numbers.end(),
+            {static_cast<double>(texts.size()),
+             static_cast<double>(s.text.size()), s.at.x, s.at.y, s.fontPx,
+             s.bold ? 1.0 : 0.0, static_cast<double>(s.align)});
+        texts += s.text;
+        break;
+    }
   }
 }
 
@@ -293,15 +205,7 @@ std::string Quoted(std::string_view text) {
 std::string ControlsJson(const window::FormModel& model) {
   const form::FormLayout& layout = model.layout();
   const ScreenMapping& m = model.mapping();
-  // Labels first, so that the windowed controls lie over them, then those
-  // in their focus order, which is the page's order too.
-  std::vector<const ControlRow*> rows;
-  form::ForEachRow(layout,
-                   [&](const ControlRow& row) { rows.push_back(&row); });
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const ControlRow* a, const ControlRow* b) {
-                     return a->focusOrder < b->focusOrder;
-                   });
+  const std::vector<const ControlRow*> rows = form::StackingOrder(layout);
   std::string json =
       "{\"caption\":" + Quoted(layout.caption) +
       ",\"accessibleName\":" + Quoted(layout.accessibleName) +
@@ -309,11 +213,6 @@ std::string ControlsJson(const window::FormModel& model) {
       ",\"speed\":{\"min\":" + std::to_string(form::SpeedRange::kMinimumMs) +
       ",\"max\":" + std::to_string(form::SpeedRange::kMaximumMs) +
       ",\"small\":" + std::to_string(form::SpeedRange::kSmallStepMs) +
-      "},\"captionFit\":{\"startPx\":" +
-      Number(FontPx(form::CaptionFit::kPagePoints)) +
-      ",\"smallestPx\":" + Number(FontPx(form::CaptionFit::kSmallestPoints)) +
-      ",\"stepPx\":" + Number(FontPx(form::CaptionFit::kStepPoints)) +
-      ",\"sparePx\":" + std::to_string(form::CaptionFit::kSparePx) +
       "},\"controls\":[";
   bool first = true;
   for (const ControlRow* row : rows) {
@@ -341,7 +240,7 @@ std::string ControlsJson(const window::FormModel& model) {
 }
 
 std::string Dispatch(window::FormModel& model, std::string_view event) {
-  const FormView& v = Apply(model, event);
+  const FormView& v = model.Handle(window::ParseEvent(event, model.layout()));
   std::string json = "{";
   const auto add = [&json](std::string_view key, const std::string& value) {
     if (json.size() > 1) json += ",";
@@ -372,11 +271,6 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
   if (v.Changed(FormView::kAnnounce)) add("announce", "true");
   if (v.Changed(FormView::kClock))
     add("interval", std::to_string(v.intervalMs));
-  if (v.Changed(FormView::kProbe)) add("probe", ProbeJson(v.probe));
-  if (v.Changed(FormView::kReadout)) {
-    add("readout", "[" + Number(v.probe.readoutLeftPx) + "," +
-                       Number(v.probe.readoutTopPx) + "]");
-  }
   if (v.Changed(FormView::kMenu)) {
     std::string items = "[";
     for (const FormView::MenuItem& item : v.menu) {
@@ -390,16 +284,16 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
     add("menu", items + "]");
     add("menuDescription", Quoted(v.menuDescription));
   }
-  if (v.Changed(FormView::kGraph)) add("graph", GraphJson(v.graph));
-  if (v.Changed(FormView::kLabels)) {
-    std::string labels = "[";
-    for (const window::LineLabel& l : v.labels) {
-      if (labels.size() > 1) labels += ",";
-      labels += "{\"text\":" + Quoted(l.text) +
-                ",\"antinodal\":" + (l.antinodal ? "true" : "false") +
-                ",\"box\":" + BoxJson(l.box) + "}";
-    }
-    add("labels", labels + "]");
+  if (v.Changed(FormView::kOverlay)) add("overlay", "true");
+  if (v.Changed(FormView::kHold)) {
+    add("hold", "[" + std::to_string(v.holdMs) + "," +
+                    std::to_string(v.holdSerial) + "]");
+  }
+  if (v.Changed(FormView::kOpenMenu)) {
+    add("openMenu", "[" + Number(v.menuAt.x) + "," + Number(v.menuAt.y) + "]");
+  }
+  if (v.Changed(FormView::kBoxStart)) {
+    add("boxLeft", Quoted(NameOf(model, v.boxLeft)));
   }
   if (v.Changed(FormView::kTone)) {
     add("tone", "{\"on\":" + std::string(v.tone.on ? "true" : "false") +

@@ -11,25 +11,23 @@ namespace wave::web {
 
 // What the page and the form model say to each other, as text: the page
 // builds its controls from ControlsJson and hands every event over as one
-// line; the answer is the view's changed parts as JSON. The page shows
-// what it is told and decides nothing.
-//
-// Events, one per line, numbers in CSS pixels:
-//   load LANGUAGES FRAGMENT  (the browser's, "en-US,en", or - for none)
-//   click ID                 tick
-//   type ID TEXT             speed MS            resize WIDTH HEIGHT RATIO
-//   press X Y                drag X Y            release        cancel
-//   key NAME SHIFT OTHER FOCUS   (FOCUS a control's ID, or -1)
-//   readout WIDTH HEIGHT     sound 0|1  (whether the page can play the tone)
-//   choose NAME              (an item of the extras' menu)
-// An ID is the number the table gives a control. A line that is none of
-// these changes nothing.
+// line (window/form_event.h); the answer is the view's changed parts as
+// JSON. The page shows what it is told and decides nothing.
 std::string ControlsJson(const window::FormModel& model);
 std::string Dispatch(window::FormModel& model, std::string_view event);
 
-// The graph's traces, A's, B's and the sum one after another, for the page
-// to read from memory when the view says the graph changed.
-void PackGraph(const window::FormView::Graph& graph, std::vector<float>& out);
+// A layer of what lies over the frame, for the page to read from memory
+// when the view says it changed (a tick's graph as JSON would cost the page
+// more than the frame): the count of shapes, then each as its kind, stroke
+// and fill (0xRRGGBBAA), pen and dash, and then
+//   a polyline: its count of points and each point's x and y
+//   a rectangle: left, top, width, height, its corners' radius
+//   a circle: centre x, y and radius
+//   a text: where it starts in `texts` and its length (UTF-8 bytes), its
+//     anchor x and y, its size, 1 if bold, its alignment (0 left, 1 centre,
+//     2 right)
+void PackOverlay(const window::DisplayList& list, std::vector<double>& numbers,
+                 std::string& texts);
 
 // A text as a JSON string.
 std::string Quoted(std::string_view text);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "raster/frame/frame_rasteriser.h"
 #include "scene/wave_scene.h"
 #include "text/catalog.h"
+#include "window/display_list.h"
+#include "window/form_event.h"
 #include "window/form_view.h"
 #include "window/probe_control.h"
 
@@ -35,6 +38,12 @@ class FormModel final : private FormControls {
     FrameRasteriser::PixelOrder order = FrameRasteriser::PixelOrder::kArgb32;
     int workers = 0;  // as FrameRasteriser takes them
     double dotsPerInch = 96;
+    // The front end's own measure of a text; none: an estimate.
+    TextWidth textWidth;
+    // The buttons' font before it is fitted, and a button's frame on
+    // either side, in logical pixels, as the toolkit draws them.
+    double buttonFontPx = 12;
+    double buttonFramePx = 1;
   };
 
   FormModel(Edition edition, const form::FormLayout& layout,
@@ -43,47 +52,25 @@ class FormModel final : private FormControls {
   FormModel(const FormModel&) = delete;
   FormModel& operator=(const FormModel&) = delete;
 
-  // The load handler: the set-up of a link, if any (texts and speed before
-  // the scene starts, switches after), the scene at its start, the clock at
-  // the bar's interval. No frame is drawn. The language is the link's, else
-  // the first of `languages` (the desktop's or the browser's, best first)
-  // that a catalog serves, else Japanese.
-  const FormView& Load(std::string_view setupLink = {},
-                       std::span<const std::string> languages = {});
-  const FormView& Click(ControlId id);
-  // An item of the extras' menu chosen: a view, a switch or a language.
-  const FormView& Choose(MenuChoice choice);
-  // A late tick, after the clock stopped, does nothing.
-  const FormView& Tick();
-  // What a box holds now; read by the next frame.
-  const FormView& Type(ControlId box, std::string text);
-  const FormView& MoveSpeed(int intervalMs);
-  // The client area in logical pixels; the frame is never smaller than the
-  // layout's client area nor than it was (what was drawn stays).
-  const FormView& Resize(double widthPx, double heightPx,
-                         double devicePixelRatio);
-  // A primary press, a move and a release on the picture, in twips.
-  const FormView& PressPicture(double xTwips, double yTwips);
-  const FormView& DragPicture(double xTwips, double yTwips);
-  const FormView& ReleasePicture();
-  const FormView& CancelPress();
-  // view().keyTaken says whether the key was the form's.
-  const FormView& KeyDown(const KeyPress& key);
-  // The readout's size once shown with its new text: places it, and the
-  // graph beside it.
-  const FormView& MeasureReadout(double widthPx, double heightPx);
-  // Whether the front end can play the tone: if not, the menu says so and
-  // the tone stays off.
-  const FormView& SoundAvailable(bool available);
+  // Every event, whichever front end it came from. The load's set-up comes
+  // from a link, if any (texts and speed before the scene starts, switches
+  // after); its language is the link's, else the first of the languages
+  // (the desktop's or the browser's, best first) that a catalog serves,
+  // else Japanese. No frame is drawn at load.
+  const FormView& Handle(const FormEvent& event);
 
   // The graph's size and how much of the waves it shows.
   static constexpr double kGraphWidthPx = 200, kGraphHeightPx = 84;
+  static constexpr double kGraphGapPx = 2;  // from the readout
   static constexpr int kGraphPoints = 121;
   static constexpr double kGraphPeriods = 2;
+  // A finger held this long, moving no further, opens the menu.
+  static constexpr int kHoldMs = 600;
+  static constexpr double kHoldSlackPx = 10;
 
   // Runs `handler` inside the failure boundary, as every event does.
   template <class Handler>
-  const FormView& Handle(Handler handler);
+  const FormView& Guarded(Handler handler);
 
   const FormView& view() const { return view_; }
   // The picture's description as a screen reader hears it, with P's
@@ -113,6 +100,11 @@ class FormModel final : private FormControls {
     std::size_t language;
     bool operator==(const Settings&) const = default;
   };
+  // A finger's press that may yet open the menu: P as it was before it.
+  struct PendingHold {
+    std::optional<TwipPoint> before;
+    PixelPoint at;
+  };
 
   // FormControls, for the scene
   std::string Text1() const override { return texts_[0]; }
@@ -120,6 +112,24 @@ class FormModel final : private FormControls {
   std::string Text3() const override { return texts_[2]; }
   void SetLabel5Left(float twips) override;
   void ShowPhase(std::int16_t antiphase) override;
+
+  // The handlers, each in the room of its job.
+  void Dispatch(const FormEvent& e);
+  void Load(const FormEvent& e);  // form_link.cpp
+  void Click(form::ControlId id);
+  void Tick();
+  void Type(form::ControlId box, std::string text);
+  void MoveSpeed(int intervalMs);
+  void Resize(double widthPx, double heightPx, double devicePixelRatio);
+  void Choose(MenuChoice choice);  // form_menu.cpp
+  void OpenMenu(PixelPoint at);
+  void SoundAvailable(bool available);
+  void Press(PixelPoint at, bool touch);  // form_probe.cpp
+  void Drag(PixelPoint at);
+  void Release();
+  void Cancel();
+  void Hold(int serial);
+  void KeyDown(const KeyPress& key);
 
   void Begin();
   void Fail(std::string_view what);
@@ -132,16 +142,21 @@ class FormModel final : private FormControls {
   void UpdateProbe();
   void UpdateGraph();
   void UpdateLabels();
+  void UpdateOverlay();
   void UpdateTone();
   void UpdateSetup();
   void Toggle(MenuChoice choice);
   void SetLanguage(const text::Catalog& words);
-  const FormView::ControlWords* WordsOf(ControlId id) const;
+  void FitCaptions(FormView::Words& words) const;
+  double LabelFontPx(form::ControlId id, std::string_view caption,
+                     std::string_view face) const;
+  const FormView::ControlWords* WordsOf(form::ControlId id) const;
   bool Checked(const MenuRow& row) const;
   void ProbeMoved(bool moved);
   TwipPoint KeyPlace() const;
   Settings CurrentSettings() const;
   int SpeedFromLink(double ms) const;
+  double Measure(std::string_view text, const TextFont& font) const;
 
   const form::FormLayout& layout_;
   ScreenMapping mapping_;
@@ -152,8 +167,10 @@ class FormModel final : private FormControls {
   bool languageChosen_ = false;  // by the link or the menu: kept in the link
   std::array<std::string, 3> texts_;
   double clientWidthPx_, clientHeightPx_;
-  double readoutWidthPx_ = 0, readoutHeightPx_ = 0;
+  TextWidth textWidth_;
+  double buttonFontPx_, buttonFramePx_;
   std::optional<Settings> announced_;
+  std::optional<PendingHold> hold_;
   bool loaded_ = false;
   bool failed_ = false;
   bool tone_ = false, graph_ = false, orders_ = false;
@@ -163,7 +180,7 @@ class FormModel final : private FormControls {
 };
 
 template <class Handler>
-const FormView& FormModel::Handle(Handler handler) {
+const FormView& FormModel::Guarded(Handler handler) {
   Begin();
   if (failed_) return view_;
   try {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/control_table.h"
+#include "window/display_list.h"
 #include "window/extras_menu.h"
 #include "window/line_orders.h"
 
@@ -27,7 +28,7 @@ struct FormView {
     kAnnounce = 1u << 6,     // ... and a screen reader is to be told
     kClock = 1u << 7,        // the interval was set: the wait starts afresh
     kProbe = 1u << 8,        // P shown, moved, removed or read otherwise
-    kReadout = 1u << 9,      // where P's readout sits
+    kOverlay = 1u << 9,      // what lies over the frame
     kSpeed = 1u << 10,       // the speed bar's value and its words
     kSetup = 1u << 11,       // the set-up a link carries
     kFailure = 1u << 12,     // a handler failed: show it and end
@@ -37,6 +38,9 @@ struct FormView {
     kLabels = 1u << 16,      // the lines' orders placed otherwise
     kTone = 1u << 17,        // the tone switched, or its level changed
     kWords = 1u << 18,       // another language: every word afresh
+    kHold = 1u << 19,        // a long press began: wait, then send hold
+    kOpenMenu = 1u << 20,    // open the extras' menu at menuAt
+    kBoxStart = 1u << 21,    // the box left shows the start of its text
   };
 
   // A button that switches something: its description with the state in
@@ -52,8 +56,8 @@ struct FormView {
     bool shown = false;
     double xPx = 0, yPx = 0;
     double radiusPx = 0;  // of the ring drawn round it
-    std::string readout;
-    double readoutLeftPx = 0, readoutTopPx = 0;
+    std::string readout;  // a line a row
+    PixelBox readoutBox;
   };
 
   // The waves at P over the last periods, oldest first, each −2 … 2 on
@@ -72,9 +76,12 @@ struct FormView {
   };
 
   // A control's words; an empty caption is a box's, which holds a value.
+  // A label's caption wider than the label is shown whole at `fontPx`
+  // (logical pixels); 0 keeps the table's size.
   struct ControlWords {
     ControlId id;
     std::string caption, accessibleName, description;
+    double fontPx = 0;
   };
 
   // The words of the form in the language chosen, besides those of the
@@ -84,8 +91,10 @@ struct FormView {
     std::string face;      // the face the fonts ask for
     std::string name;      // the window's, the page's title
     std::vector<ControlWords> controls;
-    std::string menuCaption, pictureName, readoutName, graphName, graphNow,
-        toneStream;
+    std::string menuCaption, pictureName, readoutName, graphNow, toneStream;
+    // The buttons' one size, in logical pixels: the largest at which every
+    // caption fits its button.
+    double buttonFontPx = 0;
   };
 
   // An item of the extras' menu (window/extras_menu.h) and its state.
@@ -103,6 +112,7 @@ struct FormView {
 
   float label5LeftTwips = 0;
   std::string phaseCaption;
+  double phaseFontPx = 0;  // the phase label's caption shown whole
   std::vector<Switch> switches;
   int intervalMs = 0;  // the clock's whole state: 0 is stopped
   int speedMs = 0;     // the speed bar's value
@@ -111,7 +121,12 @@ struct FormView {
   Probe probe;
   Graph graph;
   std::vector<LineLabel> labels;
+  Overlay overlay;
   Tone tone;
+  // A long press's wait: the front end sends "hold holdSerial" after it.
+  int holdMs = 0, holdSerial = 0;
+  PixelPoint menuAt;  // where the menu opens, in the client area
+  ControlId boxLeft{};
   std::vector<MenuItem> menu;
   Words words;
   // The menu button's description, with what is shown in words.

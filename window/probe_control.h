@@ -35,6 +35,7 @@ bool IsTextBox(const std::optional<form::ControlId>& focus);
 
 struct TwipPoint {
   double x = 0, y = 0;
+  bool operator==(const TwipPoint&) const = default;
 };
 
 // The point P as the learner works it, in twips of the client area: a
@@ -62,7 +63,11 @@ class ProbeControl {
   void Cancel() { pressing_ = false; }
   // `keyPlace` is where the key P puts it. Sets `taken` when the key is P's.
   bool Key(const KeyPress& key, TwipPoint keyPlace, bool& taken);
-  void Remove() { at_.reset(); }
+  // P back where it was, the press forgotten.
+  void Restore(std::optional<TwipPoint> at) {
+    at_ = at;
+    pressing_ = pressedOnProbe_ = false;
+  }
 
   // Where a readout of that size sits: under P, or over it where it would
   // leave the client area at the bottom; centred on P, inside the area.

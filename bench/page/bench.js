@@ -15,7 +15,7 @@
     box.dispatchEvent(new Event('input'));
   }
   function run() {
-    if (!window.sarvelReady) return setTimeout(run, 20);
+    if (!window.sarvelTest.ready) return setTimeout(run, 20);
     document.getElementById('Command6').click();  // the clock stops
     const step = document.getElementById('Command3');
     const results = {
@@ -24,10 +24,16 @@
     };
     // Animated: the default inputs, from radius 1100 on, rings come round.
     results.animatedMs = average(300, () => step.click());
-    results.handOverMs = average(100, () => window.sarvelShow());
+    // The hand-over as the page does it: the program's pixels put whole.
+    const picture = document.getElementById('picture');
+    results.handOverMs = average(100, () => {
+      const at = Module.ccall('sarvel_pixels', 'number', [], []);
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, picture.width * picture.height * 4);
+      picture.getContext('2d').putImageData(new ImageData(bytes, picture.width, picture.height), 0, 0);
+    });
     // The model's side alone: the frame, the states and the description,
     // without the page showing them.
-    const stepLine = 'click ' + step.dataset.id;
+    const stepLine = 'click ' + step.id;
     results.modelOnlyMs = average(300, () =>
         Module.ccall('sarvel_event', 'string', ['string'], [stepLine]));
     // First after an edit: a wavelength of its own each time.

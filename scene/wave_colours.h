@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "canvas/canvas.h"
+
+namespace wave {
+
+// What the frame draws in, 0x00BBGGRR: A's crests blue and troughs cyan,
+// B's crests red and troughs pink. Whatever is drawn over the frame and
+// speaks of A or B takes these, so that the two read alike.
+struct WaveColours {
+  static constexpr Color kTroughA = 0xFFFF00;
+  static constexpr Color kTroughB = RGB(255, 32, 255);
+  static constexpr Color kCrestA = 0xFF0000;
+  static constexpr Color kCrestB = 0x0000FF;
+  static constexpr Color kSourceMark = 0;
+  static constexpr Color kAntinodal = RGB(180, 180, 0);
+  static constexpr Color kNodal = RGB(32, 32, 32);
+  static constexpr Color kCrestMarker = 0x00FF00;
+  static constexpr Color kTroughMarker = RGB(0, 80, 0);
+};
+
+}  // namespace wave

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The load handler and the set-up a link carries.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "window/form_model.h"
+#include "window/setup_link.h"
+
+namespace wave::window {
+
+using form::SpeedRange;
+
+void FormModel::Load(const FormEvent& e) {
+  const SetupLink link = ReadSetupLink(e.text);
+  const text::Catalog* chosen =
+      link.lang ? text::Catalog::Find(*link.lang) : nullptr;
+  languageChosen_ = chosen != nullptr;
+  SetLanguage(chosen != nullptr ? *chosen : text::Catalog::Choose(e.languages));
+  for (const auto& [box, value] :
+       {std::pair{0, &link.wavelength}, std::pair{1, &link.distance},
+        std::pair{2, &link.dots}}) {
+    if (*value) {
+      texts_[box] = **value;
+      view_.changed |= FormView::kTexts;
+    }
+  }
+  if (link.speedMs) {
+    SetSpeed(SpeedFromLink(*link.speedMs));
+  }
+  scene_.InitScene();
+  SetInterval(view_.speedMs);
+  for (const auto& [which, on] :
+       {std::pair{SceneSwitch::kAntinodal, link.antinodal},
+        std::pair{SceneSwitch::kNodal, link.nodal},
+        std::pair{SceneSwitch::kCrossings, link.crossings},
+        std::pair{SceneSwitch::kAntiphase, link.antiphase}}) {
+    if (on) scene_.SetSwitch(which, *on);
+  }
+  if (link.surface) {
+    scene_.Water = static_cast<WaterView>(*link.surface);
+  }
+  loaded_ = true;
+  Settle(true);
+  // The first view is shown whole.
+  view_.changed |= FormView::kSpeed | FormView::kStates | FormView::kLabel5 |
+                   FormView::kMenu | FormView::kWords;
+  if (scene_.edition() == Edition::Full) view_.changed |= FormView::kPhase;
+}
+
+int FormModel::SpeedFromLink(double ms) const {
+  return static_cast<int>(std::lround(std::clamp(
+      ms, double{SpeedRange::kMinimumMs}, double{SpeedRange::kMaximumMs})));
+}
+
+void FormModel::UpdateSetup() {
+  if (!loaded_) return;
+  SetupLink link;
+  link.wavelength = texts_[0];
+  link.distance = texts_[1];
+  link.dots = texts_[2];
+  link.antinodal = scene_.ShowAntinodal == 1;
+  link.nodal = scene_.ShowNodal == 1;
+  link.crossings = scene_.ShowCrossings == 1;
+  if (scene_.edition() == Edition::Full) link.antiphase = scene_.Antiphase == 1;
+  link.speedMs = view_.speedMs;
+  link.surface = static_cast<int>(scene_.Water);
+  if (languageChosen_) link.lang = std::string(words_->tag());
+  std::string setup = WriteSetupLink(link);
+  if (setup == view_.setup) return;
+  view_.setup = std::move(setup);
+  view_.changed |= FormView::kSetup;
+}
+
+}  // namespace wave::window

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The extras' menu: its items and their states, choosing one, opening it.
+#include <algorithm>
+
+#include "window/form_model.h"
+#include "window/form_parts.h"
+
+namespace wave::window {
+
+using text::Msg;
+
+// An item chosen: a view, a switch or a language.
+void FormModel::Choose(MenuChoice choice) {
+  const std::size_t language =
+      static_cast<std::size_t>(choice) - kFirstLanguage;
+  if (static_cast<std::size_t>(choice) >= kFirstLanguage &&
+      language < text::Catalog::All().size()) {
+    languageChosen_ = true;
+    const text::Catalog& words = text::Catalog::All()[language];
+    if (&words != words_) SetLanguage(words);
+    Settle(false);
+    return;
+  }
+  for (const MenuRow& row : kMenuRows) {
+    if (row.id != choice) continue;
+    if (row.toggle) {
+      Toggle(choice);
+    } else if (row.water != scene_.Water) {
+      scene_.ShowWater(row.water);
+      Settle(true);
+    }
+  }
+}
+
+// Right click, the Menu key, Shift+F10, a long press: a press it ends
+// leaves P as it was before.
+void FormModel::OpenMenu(PixelPoint at) {
+  if (hold_) {
+    const bool moved = probe_.at() != hold_->before;
+    probe_.Restore(hold_->before);
+    hold_.reset();
+    ProbeMoved(moved);
+  }
+  view_.menuAt = at;
+  view_.changed |= FormView::kOpenMenu;
+}
+
+void FormModel::Toggle(MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::kTone:
+      if (!soundAvailable_) return;
+      tone_ = !tone_;
+      toneSwitched_ = true;
+      break;
+    case MenuChoice::kGraph:
+      graph_ = !graph_;
+      break;
+    case MenuChoice::kLineOrders:
+      orders_ = !orders_;
+      break;
+    default:
+      return;
+  }
+  Settle(false);
+}
+
+// Whether the front end can play the tone: if not, the menu says so and
+// the tone stays off.
+void FormModel::SoundAvailable(bool available) {
+  if (available == soundAvailable_) return;
+  soundAvailable_ = available;
+  if (!available) tone_ = false;
+  view_.menu.clear();  // its captions change: shown afresh
+  Settle(false);
+}
+
+bool FormModel::Checked(const MenuRow& row) const {
+  switch (row.id) {
+    case MenuChoice::kTone:
+      return tone_;
+    case MenuChoice::kGraph:
+      return graph_;
+    case MenuChoice::kLineOrders:
+      return orders_;
+    default:
+      return row.water == scene_.Water;
+  }
+}
+
+void FormModel::UpdateMenu() {
+  std::vector<FormView::MenuItem> menu;
+  std::string state;
+  const text::Catalog& words = *words_;
+  for (const MenuRow& row : kMenuRows) {
+    const bool checked = Checked(row);
+    const bool unplayable = row.id == MenuChoice::kTone && !soundAvailable_;
+    const std::string_view caption = words.Text(row.caption);
+    menu.push_back(
+        {row.id, row.name, std::string(words.Text(row.group)),
+         std::string(unplayable ? words.Text(Msg::kMenuToneUnavailable)
+                                : caption),
+         checked, row.toggle, !unplayable});
+    // A menu's items are not heard until it opens: its button says which.
+    if (checked) {
+      if (!state.empty()) state += words.Text(Msg::kMenuStateJoin);
+      state += caption;
+    }
+  }
+  for (const text::Catalog& language : text::Catalog::All()) {
+    menu.push_back({LanguageChoice(language.index()),
+                    "language-" + std::string(language.tag()), kLanguageGroup,
+                    std::string(language.Text(Msg::kLanguageName)),
+                    &language == words_, false, true});
+  }
+  view_.menuDescription =
+      WithState(words, words.Text(Msg::kMenuDescription), state);
+  if (std::equal(menu.begin(), menu.end(), view_.menu.begin(), view_.menu.end(),
+                 [](const auto& a, const auto& b) {
+                   return a.checked == b.checked && a.caption == b.caption &&
+                          a.enabled == b.enabled;
+                 })) {
+    return;
+  }
+  view_.menu = std::move(menu);
+  view_.changed |= FormView::kMenu;
+}
+
+}  // namespace wave::window

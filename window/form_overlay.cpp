@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What lies over the frame, as the front ends' painters draw it: the
+// lines' orders under the controls; P, its readout and graph over them.
+#include "window/form_model.h"
+#include "window/overlays.h"
+
+namespace wave::window {
+
+using form::ControlRow;
+using form::ForEachRow;
+
+// Placed clear of every control and the menu's button.
+void FormModel::UpdateLabels() {
+  std::vector<LineLabel> labels;
+  if (orders_) {
+    std::vector<PixelBox> controls;
+    ForEachRow(layout_, [&](const ControlRow& row) {
+      const double left = row.id == ControlId::kLabel5
+                              ? view_.label5LeftTwips
+                              : static_cast<double>(row.left);
+      controls.push_back({mapping_.ToLogical(left), mapping_.ToLogical(row.top),
+                          mapping_.ToLogical(row.width),
+                          mapping_.ToLogical(row.height)});
+    });
+    const MenuPlace& m = kMenuPlace;
+    controls.push_back({mapping_.ToLogical(m.left), mapping_.ToLogical(m.top),
+                        mapping_.ToLogical(m.width),
+                        mapping_.ToLogical(m.height)});
+    labels = PlaceLineOrders(scene_, mapping_, clientWidthPx_, clientHeightPx_,
+                             controls);
+  }
+  if (labels == view_.labels) return;
+  view_.labels = std::move(labels);
+  view_.changed |= FormView::kLabels;
+}
+
+void FormModel::UpdateOverlay() {
+  if (!view_.Changed(FormView::kProbe | FormView::kGraph | FormView::kLabels |
+                     FormView::kWords)) {
+    return;
+  }
+  const std::string_view face = view_.words.face;
+  Overlay next;
+  AddLineOrders(next.below, view_.labels, face);
+  const FormView::Probe& p = view_.probe;
+  if (p.shown) {
+    AddProbeMark(next.above, {p.xPx, p.yPx}, p.radiusPx);
+    AddReadout(next.above, Lines(p.readout), p.readoutBox, face);
+  }
+  const FormView::Graph& g = view_.graph;
+  if (g.shown) {
+    AddGraph(next.above, g.box, {g.a, g.b, g.sum}, {face, view_.words.graphNow},
+             textWidth_);
+  }
+  if (next == view_.overlay) return;
+  view_.overlay = std::move(next);
+  view_.changed |= FormView::kOverlay;
+}
+
+}  // namespace wave::window

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/overlays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+#include "scene/wave_colours.h"
+
+namespace wave::window {
+namespace {
+
+// A colour no wave element uses.
+constexpr Rgba kProbe{255, 128, 0, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+constexpr Rgba Translucent(Rgba c, std::uint8_t alpha) {
+  c.a = alpha;
+  return c;
+}
+
+// The graph's insets: the legend's row over the plot.
+constexpr double kGraphInsetPx = 6;
+constexpr double kLegendPx = 14;
+constexpr double kLegendFontPx = 11;
+constexpr double kLegendGapPx = 10;
+
+}  // namespace
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) return lines;
+    text.remove_prefix(end + 1);
+  }
+}
+
+void AddProbeMark(DisplayList& list, PixelPoint p, double radiusPx) {
+  list.Circle(p, radiusPx, kWhite, {}, 4);
+  list.Circle(p, radiusPx, kProbe, {}, 2);
+  list.Circle(p, 2, {}, kProbe, 0);
+}
+
+PixelBox Readout::Size(const std::vector<std::string>& lines,
+                       std::string_view face, const TextWidth& width) {
+  double widest = 0;
+  for (const std::string& line : lines) {
+    widest = std::max(widest, width(line, {face, kFontPx, false}));
+  }
+  return {0, 0, std::ceil(widest) + 2 * (kBorderPx + kPaddingXPx),
+          static_cast<double>(lines.size()) * kLinePx +
+              2 * (kBorderPx + kPaddingYPx)};
+}
+
+void AddReadout(DisplayList& list, const std::vector<std::string>& lines,
+                const PixelBox& box, std::string_view face) {
+  const double half = Readout::kBorderPx / 2;
+  list.Rect({box.left + half, box.top + half, box.width - 2 * half,
+             box.height - 2 * half},
+            kProbe, Translucent(kWhite, 230), Readout::kBorderPx);
+  double middle = box.top + Readout::kBorderPx + Readout::kPaddingYPx +
+                  Readout::kLinePx / 2;
+  for (const std::string& line : lines) {
+    list.Text(line,
+              {box.left + Readout::kBorderPx + Readout::kPaddingXPx, middle},
+              {face, Readout::kFontPx, false}, kBlack);
+    middle += Readout::kLinePx;
+  }
+}
+
+Rgba GraphColourA() { return Opaque(WaveColours::kCrestA); }
+Rgba GraphColourB() { return Opaque(WaveColours::kCrestB); }
+
+void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
+              const GraphWords& words, const TextWidth& width) {
+  list.Rect(box, {}, Translucent(kWhite, 235), 0);
+  list.Rect({box.left + 1, box.top + 1, box.width - 2, box.height - 2}, kProbe,
+            {}, 2);
+  const TextFont font{words.face, kLegendFontPx, false};
+  const double legendMiddle = box.top + kLegendPx - kLegendFontPx * 0.35;
+  double x = box.left + kGraphInsetPx;
+  for (const auto& [name, colour] :
+       {std::pair{"A", GraphColourA()}, std::pair{"B", GraphColourB()},
+        std::pair{"A + B", kBlack}}) {
+    list.Text(name, {x, legendMiddle}, font, colour);
+    x += width(name, font) + kLegendGapPx;
+  }
+  list.Text(std::string(words.now),
+            {box.left + box.width - kGraphInsetPx, legendMiddle}, font,
+            {96, 96, 96, 255}, TextAlign::kRight);
+  const PixelBox plot{box.left + kGraphInsetPx, box.top + kLegendPx + 4,
+                      box.width - 2 * kGraphInsetPx,
+                      box.height - kLegendPx - 8};
+  const double right = plot.left + plot.width;
+  const auto y = [&plot](double v) {
+    return plot.top + plot.height * (2 - v) / 4;
+  };
+  list.Polyline({{plot.left, y(0)}, {right, y(0)}}, {160, 160, 160, 255}, 1);
+  constexpr Rgba kGuide{200, 200, 200, 255};
+  list.Polyline({{plot.left, y(2)}, {right, y(2)}}, kGuide, 1, 2);
+  list.Polyline({{plot.left, y(-2)}, {right, y(-2)}}, kGuide, 1, 2);
+  list.Polyline({{right, y(2)}, {right, y(-2)}}, kGuide, 1, 2);  // now
+  for (const auto& [values, colour, pen] :
+       {std::tuple{&t.a, GraphColourA(), 1.5},
+        std::tuple{&t.b, GraphColourB(), 1.5},
+        std::tuple{&t.sum, kBlack, 2.5}}) {
+    if (values->empty()) continue;
+    std::vector<PixelPoint> points;
+    points.reserve(values->size());
+    const double step =
+        plot.width / std::max(1.0, static_cast<double>(values->size()) - 1);
+    for (std::size_t k = 0; k < values->size(); ++k) {
+      points.push_back(
+          {plot.left + step * static_cast<double>(k), y((*values)[k])});
+    }
+    list.Polyline(std::move(points), colour, pen);
+    list.Circle({right, y(values->back())}, 2.5, {}, colour, 0);
+  }
+}
+
+void AddLineOrders(DisplayList& list, const std::vector<LineLabel>& labels,
+                   std::string_view face) {
+  // The families' colours, darkened where text on white needs it.
+  constexpr Rgba kAntinodalText{110, 110, 0, 255}, kNodalText{32, 32, 32, 255};
+  for (const LineLabel& label : labels) {
+    const Rgba colour = label.antinodal ? kAntinodalText : kNodalText;
+    list.Rect(label.box, colour, Translucent(kWhite, 225), 1, 3);
+    list.Text(label.text,
+              {label.box.left + label.box.width / 2,
+               label.box.top + label.box.height / 2},
+              {face, kLabelFontPx, false}, colour, TextAlign::kCentre);
+  }
+}
+
+}  // namespace wave::window

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/display_list.h"
+
+namespace wave::window {
+
+// The shapes of what lies over the frame, each in its own function so that
+// a later overlay is written once for both front ends.
+
+// P's mark: an orange ring on a white rim, so that it shows on any colour
+// of the frame, and a dot at P.
+void AddProbeMark(DisplayList& list, PixelPoint p, double radiusPx);
+
+// A text's lines, split at each newline.
+std::vector<std::string> Lines(std::string_view text);
+
+// P's readout, a line of text a row, framed.
+struct Readout {
+  static constexpr double kFontPx = 13;
+  static constexpr double kLinePx = 16;
+  static constexpr double kBorderPx = 2;
+  static constexpr double kPaddingXPx = 3, kPaddingYPx = 1;
+  // The box the lines need in `face`, measured by `width`.
+  static PixelBox Size(const std::vector<std::string>& lines,
+                       std::string_view face, const TextWidth& width);
+};
+void AddReadout(DisplayList& list, const std::vector<std::string>& lines,
+                const PixelBox& box, std::string_view face);
+
+// The waves at P: A's trace in A's crest colour, B's in B's, their sum in
+// black, each −2 … 2 on one axis, oldest at the left; a legend and the
+// word for now over the right edge, where the traces end in dots.
+struct GraphWords {
+  std::string_view face;
+  std::string_view now;
+};
+struct GraphTraces {
+  const std::vector<float>& a;
+  const std::vector<float>& b;
+  const std::vector<float>& sum;
+};
+void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
+              const GraphWords& words, const TextWidth& width);
+// The colours the graph draws A's and B's waves in.
+Rgba GraphColourA();
+Rgba GraphColourB();
+
+// The lines' orders, each in its family's colour on a white tag.
+void AddLineOrders(DisplayList& list, const std::vector<LineLabel>& labels,
+                   std::string_view face);
+
+}  // namespace wave::window
