@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +25,7 @@
 
 #include "button_caption.h"
 #include "form/form_fonts.h"
+#include "form/overlay_painter.h"
 #include "form/picture_view.h"
 #include "full/form1.h"
 #include "six/form1.h"
@@ -221,6 +224,51 @@ TEST_F(Form1Test, ShiftF10OpensTheMenuAndAChoiceReachesTheModel) {
     EXPECT_TRUE(
         button->menu()->findChild<QAction*>("waterAmplitude")->isChecked());
   }
+}
+
+// A finger held on the picture opens the menu; P stays where it was.
+TEST_F(Form1Test, AFingerHeldOnThePictureOpensTheMenuAndLeavesP) {
+  auto w = Open(Editions()[0]);
+  QMenu* menu = w->findChild<QToolButton*>("menuButton")->menu();
+  QPointingDevice* finger = QTest::createTouchDevice();
+  QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(200, 400));
+  ASSERT_TRUE(w->model().view().probe.shown);
+  QTest::touchEvent(w.get(), finger).press(0, QPoint(500, 300));
+  EXPECT_FALSE(menu->isVisible()) << "not yet";
+  QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 3000);
+  QTest::touchEvent(w.get(), finger).release(0, QPoint(500, 300));
+  menu->hide();
+  const auto& p = w->model().view().probe;
+  EXPECT_TRUE(p.shown);
+  EXPECT_EQ(p.xPx, 200);
+  EXPECT_EQ(p.yPx, 400);
+}
+
+// The painter copies: a ring, a filled box and a text, each where the list
+// puts it, and nothing elsewhere.
+TEST_F(Form1Test, ThePainterDrawsTheListWhereItSays) {
+  window::DisplayList list;
+  list.Circle({20, 20}, 8, {255, 128, 0, 255}, {}, 2);
+  list.Rect({40, 5, 30, 20}, {}, {0, 0, 255, 255}, 0);
+  list.Text("m = 1", {80, 15}, {"DejaVu Sans", 12, false}, {0, 0, 0, 255});
+  QImage image(140, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    form::PaintDisplayList(painter, list, "DejaVu Sans", 96);
+  }
+  const QColor ring = image.pixelColor(27, 20);  // 7 to 9 from the centre
+  EXPECT_TRUE(ring.red() > 240 && std::abs(ring.green() - 128) < 20 &&
+              ring.blue() < 20)
+      << ring.name().toStdString();
+  EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white)) << "inside it";
+  EXPECT_EQ(image.pixelColor(55, 15), QColor(Qt::blue));
+  int ink = 0;
+  for (int x = 78; x < 140; ++x) {
+    for (int y = 5; y < 26; ++y) ink += qGray(image.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(ink, 20) << "the text";
+  EXPECT_EQ(image.pixelColor(100, 36), QColor(Qt::white)) << "under the text";
 }
 
 // The switches beside the water's views: each on its own, and the graph
