@@ -220,7 +220,7 @@ void FormWindow::ShowWords(const FormView::Words& words) {
     const FontVariant variant = FontOf(c.id);
     if (auto* b = qobject_cast<QPushButton*>(widget)) {
       b->setText(Text(c.caption));
-      b->setFont(buttons);
+      b->setFont(FontAtPx(face_, {{}, c.fontPx, false, true}, dpi));
     } else if (auto* l = qobject_cast<QLabel*>(widget)) {
       l->setText(Text(c.caption));
       l->setFont(FontAtPx(face_, {{}, c.fontPx, LookOf(variant).bold}, dpi));

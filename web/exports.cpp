@@ -32,7 +32,7 @@ const wave::form::FormLayout& kLayout = wave::full::kForm1;
 EM_JS(double, measure_text,
       (const char* text, const char* face, double px, int bold, int button), {
         return Module.sarvelMeasure(UTF8ToString(text), UTF8ToString(face), px,
-                                    bold != = 0, button != = 0);
+                                    bold > 0, button > 0);
       });
 
 double PageTextWidth(std::string_view text, const wave::window::TextFont& f) {

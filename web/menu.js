@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The extras' menu as a page shows it: a labelled button and a popup of
-// checkable items (the water's views one of a group, the rest switches), built from what the program hands over, each choice sent
-// back to it. The keys are those of a desktop menu: arrows move, Enter or
-// Space chooses, Escape closes.
-window.sarvelMenu = function (menu, face, choose) {
+// checkable items (the water's views one of a group, the rest switches),
+// built from what the program hands over, each choice sent back to it. The
+// keys are those of a desktop menu: arrows move, Enter or Space chooses,
+// Escape closes.
+window.sarvelMenu = function (menu, choose) {
   'use strict';
   const button = document.createElement('button');
   button.type = 'button';
@@ -14,7 +15,7 @@ window.sarvelMenu = function (menu, face, choose) {
   button.setAttribute('aria-expanded', 'false');
   Object.assign(button.style, {
     left: menu.left + 'px', top: menu.top + 'px', width: menu.width + 'px',
-    height: menu.height + 'px', fontFamily: face,
+    height: menu.height + 'px',
   });
   const popup = document.createElement('div');
   popup.id = 'extrasMenu';
@@ -94,11 +95,7 @@ window.sarvelMenu = function (menu, face, choose) {
     if (!popup.contains(event.target) && event.target !== button) close();
   }, true);
   return {
-    button, popup, open, close,
-    name(caption) {
-      button.textContent = caption;
-      popup.setAttribute('aria-label', caption);
-    },
+    button, popup, open,
     show(states, description) {
       for (const s of states) {
         const element = items[s.name];

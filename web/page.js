@@ -4,13 +4,13 @@
 // and paints what lies over the picture. Nothing here decides anything.
 (function () {
   'use strict';
-  const controls = {};  // by name, as the element ids are
+  const names = new Set();  // the controls', as their elements' ids
   const form = document.getElementById('form');
   const canvas = document.getElementById('picture');
   const context = canvas.getContext('2d');
   const layers = [document.getElementById('below'), document.getElementById('above')];
   const measure = document.createElement('canvas').getContext('2d');
-  let timer = 0, failed = false, menu = null, face = '', faces = '';
+  let timer = 0, failed = false, menu = null, faces = '', first = null;
 
   function send(line) {
     if (failed) return {};
@@ -33,115 +33,84 @@
     return measure.measureText(text).width;
   };
 
+  // One change of an element, as the program words it: its place, size,
+  // face, caption, value and what a screen reader reads of it.
+  function apply(element, c) {
+    const style = element.style;
+    for (const key of ['left', 'top', 'width', 'height']) {
+      if (c[key] !== undefined) style[key] = c[key] + 'px';
+    }
+    if (c.fontPx > 0) style.fontSize = c.fontPx + 'px';
+    if (c.bold !== undefined) style.fontWeight = c.bold ? 'bold' : 'normal';
+    if (c.face !== undefined) style.fontFamily = faceOf(c.face);
+    if (c.caption !== undefined && element.tagName !== 'INPUT') element.textContent = c.caption;
+    if (c.text !== undefined) element.value = c.text;
+    if (c.value !== undefined && Number(element.value) !== c.value) element.value = c.value;
+    for (const [key, name] of [['accessibleName', 'aria-label'], ['description', 'aria-description'],
+                               ['valueText', 'aria-valuetext'], ['pressed', 'aria-pressed']]) {
+      const value = c[key] === undefined ? '' : String(c[key]);
+      if (value !== '' && element.getAttribute(name) !== value) element.setAttribute(name, value);
+    }
+  }
+
   function build(table) {
-    document.title = table.accessibleName;
-    form.setAttribute('aria-label', table.accessibleName);
     for (const row of table.controls) {
-      let element;
-      if (row.kind === 'button') {
-        element = document.createElement('button');
+      const kind = row.kind;
+      const element = document.createElement(
+          kind === 'button' ? 'button' : kind === 'label' ? 'label' : 'input');
+      if (kind === 'button') {
         element.type = 'button';
         element.addEventListener('click', () => send('click ' + row.name));
-      } else if (row.kind === 'text') {
-        element = document.createElement('input');
-        element.type = 'text';
-        element.value = row.caption;
-        element.autocomplete = 'off';
-        element.spellcheck = false;
+      } else if (kind === 'text') {
+        Object.assign(element, { type: 'text', value: row.caption, autocomplete: 'off',
+                                 spellcheck: false });
         element.addEventListener('input', () => send('type ' + row.name + ' ' + element.value));
         element.addEventListener('blur', () => send('leave ' + row.name));
-      } else if (row.kind === 'speed') {
+      } else if (kind === 'speed') {
         // Its value is the interval; right is faster, so it runs right to left.
-        element = document.createElement('input');
         Object.assign(element, { type: 'range', min: table.speed.min, max: table.speed.max,
                                  step: table.speed.small });
         element.style.direction = 'rtl';
         element.addEventListener('input', () => send('speed ' + element.value));
       } else {
-        element = document.createElement('label');
         element.classList.add('label');
         if (row.labelFor) element.htmlFor = row.labelFor;
       }
-      if (row.kind !== 'text') element.textContent = row.caption;
       element.id = row.name;
       element.classList.add('control');
-      if (row.accessibleName) element.setAttribute('aria-label', row.accessibleName);
-      if (row.description) element.setAttribute('aria-description', row.description);
-      Object.assign(element.style, {
-        left: row.left + 'px', top: row.top + 'px', width: row.width + 'px',
-        height: row.height + 'px', fontWeight: row.bold ? 'bold' : 'normal',
-      });
-      if (row.fontPx > 0) element.style.fontSize = row.fontPx + 'px';
-      if (!row.focusable && row.kind !== 'label') element.tabIndex = -1;
-      controls[row.name] = { row, element };
+      apply(element, row);
+      if (!row.focusable && kind !== 'label') element.tabIndex = -1;
+      names.add(row.name);
+      if (row.focusable && !first) first = element;
       form.insertBefore(element, layers[1]);
     }
-    menu = window.sarvelMenu(table.menu, faceOf(table.face), (name) => send('choose ' + name));
+    menu = window.sarvelMenu(table.menu, (name) => send('choose ' + name));
     form.insertBefore(menu.button, layers[1]);
     form.appendChild(menu.popup);
     if (!window.AudioContext && !window.webkitAudioContext) send('sound 0');
-  }
-
-  // Every word of the form in the language chosen, in its face and the
-  // sizes the program fitted; the document's language with them, so that
-  // a screen reader picks its voice.
-  function showWords(words) {
-    document.documentElement.lang = words.language;
-    document.title = words.name;
-    form.setAttribute('aria-label', words.name);
-    faces = words.face;
-    face = faceOf(faces);
-    for (const w of words.controls) {
-      const control = controls[w.name];
-      if (!control) continue;
-      const element = control.element;
-      element.style.fontFamily = face;
-      if (control.row.kind === 'button') element.style.fontSize = words.buttonFontPx + 'px';
-      if (control.row.kind === 'button' || control.row.kind === 'label') {
-        element.textContent = w.caption;
-      }
-      if (w.fontPx > 0) element.style.fontSize = w.fontPx + 'px';
-      if (w.accessibleName) setAttribute(element, 'aria-label', w.accessibleName);
-      if (w.description) setAttribute(element, 'aria-description', w.description);
-    }
-    menu.name(words.menuCaption);
-    Object.assign(menu.button.style, { fontFamily: face, fontSize: words.buttonFontPx + 'px' });
-    menu.popup.style.fontFamily = face;
-  }
-
-  function setAttribute(element, name, value) {
-    if (element.getAttribute(name) !== value) element.setAttribute(name, value);
   }
 
   // Only what changed is written: each write makes the browser look at the
   // page again, and a tick changes little.
   function show(view) {
     if (view.failure !== undefined) return fail(view.failure);
-    if (view.words) showWords(view.words);
+    if (view.words) {
+      // The document's language with them, so that a screen reader picks
+      // its voice.
+      document.documentElement.lang = view.words.language;
+      document.title = view.words.name;
+      form.setAttribute('aria-label', view.words.name);
+      faces = view.words.face;
+    }
     if (view.size) {
-      for (const element of [form, canvas, ...layers]) {
-        element.style.width = view.size[0] + 'px';
-        element.style.height = view.size[1] + 'px';
-      }
+      for (const element of [form, canvas, ...layers]) apply(element, { width: view.size[0], height: view.size[1] });
     }
     if (view.picture || view.size) showPixels();
-    for (const change of view.controls || []) {
-      const element = controls[change.name].element;
-      if (change.left !== undefined) element.style.left = change.left + 'px';
-      if (change.caption !== undefined) element.textContent = change.caption;
-      if (change.fontPx > 0) element.style.fontSize = change.fontPx + 'px';
-      if (change.text !== undefined) element.value = change.text;
-      if (change.value !== undefined && Number(element.value) !== change.value) {
-        element.value = change.value;
-      }
-      if (change.valueText !== undefined) setAttribute(element, 'aria-valuetext', change.valueText);
-      if (change.description !== undefined) {
-        setAttribute(element, 'aria-description', change.description);
-      }
-      if (change.pressed !== undefined) setAttribute(element, 'aria-pressed', String(change.pressed));
+    for (const change of [...(view.words ? view.words.controls : []), ...(view.controls || [])]) {
+      apply(document.getElementById(change.name), change);
     }
     if (view.description !== undefined) {
-      setAttribute(canvas, 'aria-label', view.description);
+      apply(canvas, { accessibleName: view.description });
       if (view.announce) document.getElementById('announce').textContent = view.description;
     }
     if (view.interval !== undefined) {
@@ -157,7 +126,7 @@
       menu.open(box.left + view.openMenu[0], box.top + view.openMenu[1]);
     }
     if (view.boxLeft) {
-      const box = controls[view.boxLeft].element;
+      const box = document.getElementById(view.boxLeft);
       box.setSelectionRange(0, 0);
       box.scrollLeft = 0;
     }
@@ -262,7 +231,7 @@
     const box = document.getElementById('failure');
     box.textContent = message;
     box.hidden = false;
-    for (const control of Object.values(controls)) control.element.disabled = true;
+    for (const name of names) document.getElementById(name).disabled = true;
   }
 
   function fit() {
@@ -298,7 +267,7 @@
     });
     canvas.style.touchAction = 'none';
     document.addEventListener('keydown', (event) => {
-      const focus = controls[event.target.id] ? event.target.id : '-';
+      const focus = names.has(event.target.id) ? event.target.id : '-';
       const view = send('key ' + (event.shiftKey ? 1 : 0) + ' ' +
                         (event.ctrlKey || event.altKey || event.metaKey ? 1 : 0) + ' ' +
                         focus + ' ' + event.key);
@@ -316,8 +285,7 @@
                        ? navigator.languages : [navigator.language || '']).join(',');
     send('load ' + (languages || '-') + ' ' + location.hash.replace(/^#/, ''));
     listen();
-    const first = Object.values(controls).find((c) => c.row.focusable);
-    if (first) first.element.focus({ preventScroll: true });
+    if (first) first.focus({ preventScroll: true });
   }
 
   if (typeof runtimeInitialized !== 'undefined' && runtimeInitialized) {

@@ -114,25 +114,27 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
   return json + "]";
 }
 
-// Every word of the form in the language chosen; the controls by name.
+// Every word of the form in the language chosen, in its face and at the
+// sizes fitted, each as a change of an element by its id: the controls,
+// the menu's button and its popup.
 std::string WordsJson(const window::FormModel& model,
                       const FormView::Words& w) {
+  const std::string face = ",\"face\":" + Quoted(w.face);
   std::string controls = "[";
   for (const FormView::ControlWords& c : w.controls) {
-    if (controls.size() > 1) controls += ",";
     controls += "{\"name\":" + Quoted(NameOf(model, c.id)) +
                 ",\"caption\":" + Quoted(c.caption) +
-                ",\"fontPx\":" + Number(c.fontPx) +
+                ",\"fontPx\":" + Number(c.fontPx) + face +
                 ",\"accessibleName\":" + Quoted(c.accessibleName) +
-                ",\"description\":" + Quoted(c.description) + "}";
+                ",\"description\":" + Quoted(c.description) + "},";
   }
-  return "{\"language\":" + Quoted(w.language) + ",\"face\":" + Quoted(w.face) +
-         ",\"buttonFontPx\":" + Number(w.buttonFontPx) +
-         ",\"name\":" + Quoted(w.name) +
-         ",\"menuCaption\":" + Quoted(w.menuCaption) +
-         ",\"pictureName\":" + Quoted(w.pictureName) +
-         ",\"graphNow\":" + Quoted(w.graphNow) + ",\"controls\":" + controls +
-         "]}";
+  controls +=
+      "{\"name\":\"menuButton\",\"caption\":" + Quoted(w.menuCaption) +
+      ",\"fontPx\":" + Number(w.buttonFontPx) + face +
+      "},{\"name\":\"extrasMenu\",\"accessibleName\":" + Quoted(w.menuCaption) +
+      face + "}]";
+  return "{\"language\":" + Quoted(w.language) + face +
+         ",\"name\":" + Quoted(w.name) + ",\"controls\":" + controls + "}";
 }
 
 }  // namespace

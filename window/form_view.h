@@ -76,8 +76,8 @@ struct FormView {
   };
 
   // A control's words; an empty caption is a box's, which holds a value.
-  // A label's caption wider than the label is shown whole at `fontPx`
-  // (logical pixels); 0 keeps the table's size.
+  // A caption is shown at `fontPx` (logical pixels): a button's at the
+  // buttons' one size, a label's whole; 0 for a box, at the table's size.
   struct ControlWords {
     ControlId id;
     std::string caption, accessibleName, description;

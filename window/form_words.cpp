@@ -89,7 +89,12 @@ void FormModel::FitCaptions(FormView::Words& w) const {
         return Measure(text, {w.face, px, false, true});
       });
   for (FormView::ControlWords& c : w.controls) {
-    c.fontPx = LabelFontPx(c.id, c.caption, w.face);
+    ForEachRow(layout_, [&](const ControlRow& row) {
+      if (row.id != c.id) return;
+      c.fontPx = row.kind == form::ControlKind::PushButton
+                     ? w.buttonFontPx
+                     : LabelFontPx(c.id, c.caption, w.face);
+    });
   }
 }
 
