@@ -6,46 +6,36 @@
 // Escape closes.
 window.sarvelMenu = function (menu, choose) {
   'use strict';
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'menuButton';
-  button.className = 'control';
-  button.textContent = menu.caption;
-  button.setAttribute('aria-haspopup', 'menu');
-  button.setAttribute('aria-expanded', 'false');
-  Object.assign(button.style, {
-    left: menu.left + 'px', top: menu.top + 'px', width: menu.width + 'px',
-    height: menu.height + 'px',
-  });
-  const popup = document.createElement('div');
-  popup.id = 'extrasMenu';
-  popup.setAttribute('role', 'menu');
-  popup.setAttribute('aria-label', menu.caption);
-  popup.hidden = true;
+  // An element with its attributes (aria-* and role as such) and text.
+  const make = (tag, attributes, text) => {
+    const e = document.createElement(tag);
+    for (const [key, value] of Object.entries(attributes)) {
+      if (key.startsWith('aria-') || key === 'role') e.setAttribute(key, value);
+      else e[key] = value;
+    }
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+  const button = make('button', { type: 'button', id: 'menuButton', className: 'control',
+                                  'aria-haspopup': 'menu', 'aria-expanded': 'false' },
+                      menu.caption);
+  Object.assign(button.style, { left: menu.left + 'px', top: menu.top + 'px',
+                                width: menu.width + 'px', height: menu.height + 'px' });
+  const popup = make('div', { id: 'extrasMenu', role: 'menu', 'aria-label': menu.caption,
+                              hidden: true });
   const items = {};
   let group = null;
   for (const item of menu.items) {
     if (!group || group.getAttribute('aria-label') !== item.group) {
-      group = document.createElement('div');
-      group.setAttribute('role', 'group');
-      group.setAttribute('aria-label', item.group);
-      const heading = document.createElement('div');
-      heading.className = 'heading';
-      heading.setAttribute('aria-hidden', 'true');
-      heading.textContent = item.group;
-      group.appendChild(heading);
-      popup.appendChild(group);
+      group = popup.appendChild(make('div', { role: 'group', 'aria-label': item.group }));
+      group.appendChild(make('div', { className: 'heading', 'aria-hidden': 'true' }, item.group));
     }
-    const element = document.createElement('div');
-    element.id = item.name;
-    element.setAttribute('role', item.toggle ? 'menuitemcheckbox' : 'menuitemradio');
-    element.setAttribute('aria-checked', 'false');
-    element.tabIndex = -1;
-    element.textContent = item.caption;
+    const element = group.appendChild(make('div', {
+      id: item.name, role: item.toggle ? 'menuitemcheckbox' : 'menuitemradio',
+      'aria-checked': 'false', tabIndex: -1 }, item.caption));
     element.addEventListener('click', () => {
       if (element.getAttribute('aria-disabled') !== 'true') pick(item.name);
     });
-    group.appendChild(element);
     items[item.name] = element;
   }
   const list = () => Object.values(items);

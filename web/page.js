@@ -12,6 +12,9 @@
   const measure = document.createElement('canvas').getContext('2d');
   let timer = 0, failed = false, menu = null, faces = '', first = null;
 
+  // A call of the program's with numbers in and a number out.
+  const call = (name, ...args) => Module.ccall(name, 'number', args.map(() => 'number'), args);
+
   function send(line) {
     if (failed) return {};
     const view = JSON.parse(Module.ccall('sarvel_event', 'string', ['string'], [line]));
@@ -147,8 +150,8 @@
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.clearRect(0, 0, width, height);
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
-    const n = HEAPF64.subarray(Module.ccall('sarvel_overlay', 'number', ['number'], [which]) >> 3);
-    const texts = Module.ccall('sarvel_overlay_texts', 'number', [], []);
+    const n = HEAPF64.subarray(call('sarvel_overlay', which) >> 3);
+    const texts = call('sarvel_overlay_texts');
     const colour = (c) => 'rgba(' + (c >>> 24) + ',' + ((c >>> 16) & 255) + ',' +
                           ((c >>> 8) & 255) + ',' + (c & 255) / 255 + ')';
     let k = 1;
@@ -167,10 +170,8 @@
         g.arc(n[k], n[k + 1], n[k + 2], 0, 2 * Math.PI);
         k += 3;
       } else {
-        g.font = fontOf(n[k + 4], n[k + 5] === 1, faces);
-        g.textAlign = ['left', 'center', 'right'][n[k + 6]];
-        g.textBaseline = 'middle';
-        g.fillStyle = colour(fill);
+        Object.assign(g, { font: fontOf(n[k + 4], n[k + 5] === 1, faces), textBaseline: 'middle',
+                           textAlign: ['left', 'center', 'right'][n[k + 6]], fillStyle: colour(fill) });
         g.fillText(UTF8ToString(texts + n[k], n[k + 1]), n[k + 2], n[k + 3]);
         k += 7;
         continue;
@@ -181,9 +182,7 @@
       }
       if (stroke & 255 && pen > 0) {
         g.setLineDash(dash > 0 ? [dash, dash] : []);
-        g.strokeStyle = colour(stroke);
-        g.lineWidth = pen;
-        g.stroke();
+        Object.assign(g, { strokeStyle: colour(stroke), lineWidth: pen }).stroke();
       }
     }
   }
@@ -195,33 +194,29 @@
   function sound(tone) {
     if (tone.on && !audio) {
       try {
-        const audioContext = new (window.AudioContext || window.webkitAudioContext)();
-        const processor = audioContext.createScriptProcessor(1024, 0, 1);
-        Module.ccall('sarvel_tone_start', null, ['number'], [audioContext.sampleRate]);
-        processor.onaudioprocess = (event) => {
+        audio = new (window.AudioContext || window.webkitAudioContext)();
+        audio.node = audio.createScriptProcessor(1024, 0, 1);
+        call('sarvel_tone_start', audio.sampleRate);
+        audio.node.onaudioprocess = (event) => {
           const out = event.outputBuffer.getChannelData(0);
-          const at = Module.ccall('sarvel_tone', 'number', ['number'], [out.length]);
-          out.set(HEAPF32.subarray(at >> 2, (at >> 2) + out.length));
-          if (Module.ccall('sarvel_tone_faded', 'number', [], [])) audioContext.suspend();
+          const at = call('sarvel_tone', out.length) >> 2;
+          out.set(HEAPF32.subarray(at, at + out.length));
+          if (call('sarvel_tone_faded')) audio.suspend();
         };
-        processor.connect(audioContext.destination);
-        audio = { context: audioContext, processor };
+        audio.node.connect(audio.destination);
       } catch (e) {
         audio = null;
-        send('sound 0');
-        return;
+        return send('sound 0');
       }
     }
-    if (audio && tone.on && audio.context.state !== 'running') audio.context.resume();
+    if (audio && tone.on && audio.state !== 'running') audio.resume();
   }
 
   function showPixels() {
-    const width = Module.ccall('sarvel_width', 'number', [], []);
-    const height = Module.ccall('sarvel_height', 'number', [], []);
+    const width = call('sarvel_width'), height = call('sarvel_height');
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    const at = Module.ccall('sarvel_pixels', 'number', [], []);
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, call('sarvel_pixels'), width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0);
   }
 
