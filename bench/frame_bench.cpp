@@ -249,7 +249,7 @@ void ModelTick(benchmark::State& state, QSize pixels, double ratio,
                bool wavesAtP) {
   window::FormModel model(
       Edition::Full, full::kForm1,
-      {0xF0F0F0, FrameRasteriser::PixelOrder::kArgb32, 0, 96});
+      window::FormModel::Picture::In(FrameRasteriser::PixelOrder::kArgb32, 0));
   const auto send = [&model](const std::string& line) {
     return model.Handle(window::ParseEvent(line, model.layout())).changed;
   };

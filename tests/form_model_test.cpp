@@ -44,7 +44,8 @@ FormView Play(FormModel& m, const std::string& script) {
 struct Model {
   explicit Model(Edition edition = Edition::Full)
       : model(edition, edition == Edition::Full ? full::kForm1 : six::kForm1,
-              {0xF0F0F0, FrameRasteriser::PixelOrder::kArgb32, 1, 96}) {}
+              window::FormModel::Picture::In(
+                  FrameRasteriser::PixelOrder::kArgb32, 1)) {}
   FormModel model;
 };
 
@@ -269,7 +270,7 @@ TEST_P(HoldTest, AFingerHeldStillOpensTheMenuAndLeavesP) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, HoldTest,
     ::testing::Values(
-        HoldRow{"OnFreePictureNoP", "press 100 50 touch; hold 1", true, false},
+        HoldRow{"OnFreePictureNoP", "press 100 50 touch; hold 1", true, false, 0, 0},
         HoldRow{"ThePressWaitsItsTime", "press 100 50 touch", false, true, 100,
                 50},
         HoldRow{"TheOldPStays",
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "press 200 60; release; press 201 60 touch; hold 1", true, true,
                 200, 60},
         HoldRow{"WithinTheSlackStillHolds",
-                "press 100 50 touch; drag 107 57; hold 1", true, false},
+                "press 100 50 touch; drag 107 57; hold 1", true, false, 0, 0},
         HoldRow{"MovedFurtherIsADrag",
                 "press 100 50 touch; drag 130 50; hold 1", false, true, 130,
                 50},

@@ -18,7 +18,7 @@ namespace {
 window::FormModel Model(Edition edition) {
   return window::FormModel(
       edition, edition == Edition::Full ? full::kForm1 : six::kForm1,
-      {0xF0F0F0, FrameRasteriser::PixelOrder::kRgba8, 1, 96});
+      window::FormModel::Picture::In(FrameRasteriser::PixelOrder::kRgba8, 1));
 }
 
 int Count(const std::string& text, const std::string& part) {

@@ -44,6 +44,14 @@ class FormModel final : private FormControls {
     // either side, in logical pixels, as the toolkit draws them.
     double buttonFontPx = 12;
     double buttonFramePx = 1;
+
+    // The rest as above: a grey ground, 96 dots per inch, an estimate.
+    static Picture In(FrameRasteriser::PixelOrder order, int workers) {
+      Picture p;
+      p.order = order;
+      p.workers = workers;
+      return p;
+    }
   };
 
   FormModel(Edition edition, const form::FormLayout& layout,

@@ -561,9 +561,4 @@ void PiledDiscs::Paint(const PixelBuffer& out, WorkerPool& pool) {
   for (const Group& g : d_->groups) d_->painter.PaintGroup(out, g, pool);
 }
 
-void PaintPiledDiscs(const PixelBuffer& out, std::vector<PiledDisc> discs,
-                     WorkerPool& pool) {
-  PiledDiscs(std::move(discs), out.width, out.height).Paint(out, pool);
-}
-
 }  // namespace wave

@@ -52,8 +52,4 @@ class PiledDiscs {
   int width_, height_;
 };
 
-// The same at once.
-void PaintPiledDiscs(const PixelBuffer& out, std::vector<PiledDisc> discs,
-                     WorkerPool& pool);
-
 }  // namespace wave

@@ -29,12 +29,6 @@ FramePixels::FramePixels(Size size, double twipsPerPixel,
           static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
           background_) {}
 
-std::uint32_t FramePixels::background() const {
-  const std::uint32_t b = background_;
-  if (order_ == PixelOrder::kArgb32) return b & 0xFFFFFFu;
-  return (b & 0xFFu) << 16 | (b & 0xFF00u) | (b >> 16 & 0xFFu);
-}
-
 void FramePixels::Resize(Size size) {
   const int width = DeviceExtent(size.width, size.devicePixelRatio);
   const int height = DeviceExtent(size.height, size.devicePixelRatio);

@@ -29,8 +29,7 @@ class FramePixels {
            (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
            static_cast<std::uint32_t>(BlueOf(c));
   }
-  // The background as 0xRRGGBB, and as the buffer holds it (alpha full).
-  std::uint32_t background() const;
+  // The background as the buffer holds it (alpha full).
   std::uint32_t stored() const { return background_; }
 
   Point Logical(float x, float y) const {

@@ -366,9 +366,6 @@ FrameRasteriser::Size FrameRasteriser::size() const {
 double FrameRasteriser::twipsPerPixel() const {
   return d_->pixels_.twipsPerPixel();
 }
-std::uint32_t FrameRasteriser::background() const {
-  return d_->pixels_.background();
-}
 std::size_t FrameRasteriser::keptBytes() const { return d_->keptBytes(); }
 
 }  // namespace wave

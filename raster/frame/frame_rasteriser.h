@@ -63,7 +63,6 @@ class FrameRasteriser final : public Canvas {
   void Resize(Size size);
   Size size() const;
   double twipsPerPixel() const;
-  std::uint32_t background() const;
   // Bytes kept of the rings drawn lately, to draw them again faster.
   std::size_t keptBytes() const;
 

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   wave::window::FormModel model(
       six ? wave::Edition::Six : wave::Edition::Full,
       six ? wave::six::kForm1 : wave::full::kForm1,
-      {0xF0F0F0, wave::FrameRasteriser::PixelOrder::kArgb32, 1, 96});
+      wave::window::FormModel::Picture::In(
+          wave::FrameRasteriser::PixelOrder::kArgb32, 1));
   std::string line;
   while (std::getline(std::cin, line)) {
     const std::string answer = wave::web::Dispatch(model, line);
