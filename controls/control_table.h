@@ -32,6 +32,21 @@ enum class ControlId : std::uint8_t {
   kLabel6,
   kLabel7,
   kLabel8,
+
+  // What each is for; the numbered names stay where the table is meant.
+  kAntinodalSwitch = kCommand1,
+  kNodalSwitch = kCommand2,
+  kStep = kCommand3,
+  kCrossingsSwitch = kCommand4,
+  kReset = kCommand5,
+  kRunStop = kCommand6,
+  kPhaseSwitch = kCommand7,
+  kWavelengthBox = kText1,
+  kDistanceBox = kText2,
+  kDotSizeBox = kText3,
+  kSpeedBar = kHScroll1,
+  kLabelA = kLabel3,
+  kLabelB = kLabel5,
 };
 inline constexpr int kControlIds = 18;
 

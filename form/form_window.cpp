@@ -272,7 +272,7 @@ QLabel* FormWindow::label(std::string_view name) const {
 }
 
 SpeedBar* FormWindow::scrollBar() const {
-  return qobject_cast<SpeedBar*>(byId(ControlId::kHScroll1));
+  return qobject_cast<SpeedBar*>(byId(ControlId::kSpeedBar));
 }
 
 void FormWindow::Handle(const std::function<void()>& handler) {
@@ -299,7 +299,7 @@ void FormWindow::Show(const FormView& view) {
   }
   image_.setDevicePixelRatio(frame.size().devicePixelRatio);
   if (view.Changed(FormView::kLabel5)) {
-    QWidget* l = byId(ControlId::kLabel5);
+    QWidget* l = byId(ControlId::kLabelB);
     l->move(model_.mapping().ToPixels(view.label5LeftTwips), l->y());
   }
   if (view.Changed(FormView::kPhase)) {

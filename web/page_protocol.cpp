@@ -78,7 +78,7 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
     changes.emplace_back(id, part);
   };
   if (v.Changed(FormView::kLabel5)) {
-    note(ControlId::kLabel5,
+    note(ControlId::kLabelB,
          "\"left\":" +
              std::to_string(model.mapping().ToPixels(v.label5LeftTwips)));
   }
@@ -95,12 +95,13 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
     }
   }
   if (v.Changed(FormView::kSpeed)) {
-    note(ControlId::kHScroll1, "\"value\":" + std::to_string(v.speedMs) +
+    note(ControlId::kSpeedBar, "\"value\":" + std::to_string(v.speedMs) +
                                    ",\"valueText\":" + Quoted(v.speedWords));
   }
   if (v.Changed(FormView::kTexts)) {
     for (const ControlId box :
-         {ControlId::kText1, ControlId::kText2, ControlId::kText3}) {
+         {ControlId::kWavelengthBox, ControlId::kDistanceBox,
+          ControlId::kDotSizeBox}) {
       note(box, "\"text\":" + Quoted(model.text(box)));
     }
   }

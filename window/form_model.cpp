@@ -47,7 +47,7 @@ FormModel::FormModel(Edition edition, const form::FormLayout& layout,
   ForEachRow(layout_, [this, edition](const ControlRow& row) {
     const int box = BoxIndex(row.id);
     if (box >= 0) texts_[box] = row.caption;
-    if (row.id == ControlId::kLabel5) {
+    if (row.id == ControlId::kLabelB) {
       view_.label5LeftTwips = static_cast<float>(row.left);
     }
     if (row.id == ControlId::kLabel7 && edition == Edition::Full) {
@@ -142,26 +142,26 @@ void FormModel::SetInterval(int ms) {
 void FormModel::Click(ControlId id) {
   bool drew = true;
   switch (id) {
-    case ControlId::kCommand1:
+    case ControlId::kAntinodalSwitch:
       scene_.ToggleAntinodal();
       break;
-    case ControlId::kCommand2:
+    case ControlId::kNodalSwitch:
       scene_.ToggleNodal();
       break;
-    case ControlId::kCommand3:
+    case ControlId::kStep:
       scene_.StepFrame();
       break;
-    case ControlId::kCommand4:
+    case ControlId::kCrossingsSwitch:
       scene_.ToggleCrossings();
       break;
-    case ControlId::kCommand5:
+    case ControlId::kReset:
       scene_.ResetScene();
       break;
-    case ControlId::kCommand6:
+    case ControlId::kRunStop:
       SetInterval(view_.intervalMs == 0 ? view_.speedMs : 0);
       drew = false;
       break;
-    case ControlId::kCommand7:
+    case ControlId::kPhaseSwitch:
       drew = scene_.edition() == Edition::Full;
       if (drew) scene_.TogglePhase();
       break;

@@ -15,7 +15,7 @@ void FormModel::UpdateLabels() {
   if (orders_) {
     std::vector<PixelBox> controls;
     ForEachRow(layout_, [&](const ControlRow& row) {
-      const double left = row.id == ControlId::kLabel5
+      const double left = row.id == ControlId::kLabelB
                               ? view_.label5LeftTwips
                               : static_cast<double>(row.left);
       controls.push_back({mapping_.ToLogical(left), mapping_.ToLogical(row.top),

@@ -16,11 +16,11 @@ namespace wave::window {
 // A box's place among the three, or -1.
 inline int BoxIndex(form::ControlId box) {
   switch (box) {
-    case form::ControlId::kText1:
+    case form::ControlId::kWavelengthBox:
       return 0;
-    case form::ControlId::kText2:
+    case form::ControlId::kDistanceBox:
       return 1;
-    case form::ControlId::kText3:
+    case form::ControlId::kDotSizeBox:
       return 2;
     default:
       return -1;
@@ -30,11 +30,11 @@ inline int BoxIndex(form::ControlId box) {
 // The scene switch a display button flips, if it is one.
 inline std::optional<SceneSwitch> DisplaySwitch(form::ControlId id) {
   switch (id) {
-    case form::ControlId::kCommand1:
+    case form::ControlId::kAntinodalSwitch:
       return SceneSwitch::kAntinodal;
-    case form::ControlId::kCommand2:
+    case form::ControlId::kNodalSwitch:
       return SceneSwitch::kNodal;
-    case form::ControlId::kCommand4:
+    case form::ControlId::kCrossingsSwitch:
       return SceneSwitch::kCrossings;
     default:
       return std::nullopt;

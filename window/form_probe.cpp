@@ -53,7 +53,7 @@ void FormModel::Hold(int serial) {
 
 void FormModel::KeyDown(const KeyPress& key) {
   // The speed bar's page keys step by its large step, slower downwards.
-  if (key.focus == ControlId::kHScroll1 && !key.otherModifier &&
+  if (key.focus == ControlId::kSpeedBar && !key.otherModifier &&
       (key.key == Key::kPageUp || key.key == Key::kPageDown)) {
     const int step = key.key == Key::kPageUp ? -SpeedRange::kLargeStepMs
                                              : SpeedRange::kLargeStepMs;

@@ -131,7 +131,7 @@ void FormModel::SetSpeed(int ms) {
   view_.speedMs = ms;
   const std::string number = std::to_string(ms);
   view_.speedWords = words_->Format(Msg::kSpeedWords, {{"ms", number}});
-  const FormView::ControlWords* bar = WordsOf(ControlId::kHScroll1);
+  const FormView::ControlWords* bar = WordsOf(ControlId::kSpeedBar);
   view_.speedDescription =
       words_->Format(Msg::kSpeedState,
                      {{"description", bar != nullptr ? bar->description : ""},
@@ -166,9 +166,9 @@ void FormModel::UpdateSwitches() {
     if (const auto which = DisplaySwitch(row.id)) {
       pressed = scene_.SwitchOn(*which);
       state = *pressed ? Msg::kStateShown : Msg::kStateHidden;
-    } else if (row.id == ControlId::kCommand6) {
+    } else if (row.id == ControlId::kRunStop) {
       state = running ? Msg::kStateMoving : Msg::kStateStopped;
-    } else if (row.id == ControlId::kCommand7 &&
+    } else if (row.id == ControlId::kPhaseSwitch &&
                scene_.edition() == Edition::Full) {
       state = scene_.Antiphase == 1 ? Msg::kStateOpposite : Msg::kStateInPhase;
     } else {

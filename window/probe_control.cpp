@@ -8,8 +8,8 @@ namespace wave::window {
 
 bool IsTextBox(const std::optional<form::ControlId>& focus) {
   using form::ControlId;
-  return focus == ControlId::kText1 || focus == ControlId::kText2 ||
-         focus == ControlId::kText3;
+  return focus == ControlId::kWavelengthBox ||
+         focus == ControlId::kDistanceBox || focus == ControlId::kDotSizeBox;
 }
 
 double ProbeControl::PixelsBetween(TwipPoint a, TwipPoint b) const {
@@ -58,7 +58,7 @@ bool ProbeControl::Key(const KeyPress& key, TwipPoint keyPlace, bool& taken) {
     taken = true;
     return true;
   }
-  if (!at_ || key.focus == form::ControlId::kHScroll1) return false;
+  if (!at_ || key.focus == form::ControlId::kSpeedBar) return false;
   const double step = mapping_.ToTwips(kStepPx * (key.shift ? kShiftSteps : 1));
   TwipPoint to = *at_;
   switch (key.key) {
