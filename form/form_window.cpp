@@ -41,26 +41,6 @@ QString Text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-FormEvent Event(Kind kind) {
-  FormEvent e;
-  e.kind = kind;
-  return e;
-}
-
-FormEvent OnControl(Kind kind, ControlId id, std::string text = {}) {
-  FormEvent e = Event(kind);
-  e.control = id;
-  e.text = std::move(text);
-  return e;
-}
-
-FormEvent At(Kind kind, QPointF at) {
-  FormEvent e = Event(kind);
-  e.x = at.x();
-  e.y = at.y();
-  return e;
-}
-
 }  // namespace
 
 FormWindow::FormWindow(Edition edition, const FormLayout& layout,
@@ -84,14 +64,14 @@ FormWindow::FormWindow(Edition edition, const FormLayout& layout,
   above_ = new OverlayLayer(this);
   focusRing_ = new FocusRing(this);
   tone_ = std::make_unique<ToneOutput>(this, [this](bool available) {
-    FormEvent e = Event(Kind::kSound);
+    FormEvent e = EventOf(Kind::kSound);
     e.value = available ? 1 : 0;
     Send(e);
   });
 
   connect(&clock_, &AnimationClock::Ticked, this,
-          [this] { Send(Event(Kind::kTick)); });
-  FormEvent load = Event(Kind::kLoad);
+          [this] { Send(EventOf(Kind::kTick)); });
+  FormEvent load = EventOf(Kind::kLoad);
   load.languages = languages;
   Send(load);
 }
@@ -99,160 +79,6 @@ FormWindow::FormWindow(Edition edition, const FormLayout& layout,
 void FormWindow::Send(const FormEvent& event) { Show(model_.Handle(event)); }
 
 FormWindow::~FormWindow() = default;
-
-QWidget* FormWindow::MakeControl(const ControlRow& row) {
-  const QString caption = Text(row.caption);
-  const ControlId id = row.id;
-  switch (row.kind) {
-    case ControlKind::PushButton: {
-      auto* b = new QPushButton(caption, this);
-      b->setAutoDefault(false);
-      b->setDefault(false);
-      connect(b, &QPushButton::clicked, this,
-              [this, id] { Send(OnControl(Kind::kClick, id)); });
-      return b;
-    }
-    case ControlKind::TextBox: {
-      auto* box = new NumberBox(caption, this);
-      connect(box, &QLineEdit::textChanged, this, [this, id](const QString& t) {
-        Send(OnControl(Kind::kType, id, t.toStdString()));
-      });
-      connect(box, &NumberBox::Left, this,
-              [this, id] { Send(OnControl(Kind::kLeave, id)); });
-      return box;
-    }
-    case ControlKind::Label: {
-      auto* l = new QLabel(caption, this);
-      l->setTextFormat(Qt::PlainText);
-      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      l->setAutoFillBackground(true);  // opaque: hides the picture
-      l->setMargin(0);
-      l->setIndent(0);
-      l->setWordWrap(false);
-      return l;
-    }
-    case ControlKind::HScrollBar:
-      break;
-  }
-  auto* bar = new SpeedBar(this);
-  connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-    FormEvent e = Event(Kind::kSpeed);
-    e.value = bar->intervalMs();
-    Send(e);
-  });
-  return bar;
-}
-
-void FormWindow::BuildControls(const FormLayout& layout) {
-  std::vector<const ControlRow*> windowed;
-  // Later siblings stack above earlier ones.
-  const std::vector<const ControlRow*> ordered = StackingOrder(layout);
-  const ScreenMapping& mapping = model_.mapping();
-  for (const ControlRow* c : ordered) {
-    QWidget* widget = MakeControl(*c);
-    widget->setObjectName(Text(c->name));
-    if (!c->accessibleName.empty()) {
-      widget->setAccessibleName(Text(c->accessibleName));
-    }
-    if (!c->description.empty()) {
-      widget->setAccessibleDescription(Text(c->description));
-    }
-    widget->setGeometry(mapping.ToPixels(c->left), mapping.ToPixels(c->top),
-                        mapping.ToPixels(c->width),
-                        mapping.ToPixels(c->height));
-    if (c->font != FontVariant::WindowDefault)
-      widget->setFont(FontFor(c->font, face_));
-    widget->setFocusPolicy(c->focusOrder > 0 ? Qt::StrongFocus : Qt::NoFocus);
-    if (c->focusOrder > 0) {
-      widget->installEventFilter(this);  // P's keys first
-      windowed.push_back(c);
-    }
-    controls_.emplace(std::string(c->name), widget);
-    byId_[static_cast<std::size_t>(c->id)] = widget;
-    ids_.emplace(widget, c->id);
-  }
-
-  LabelControls(layout);
-
-  std::sort(windowed.begin(), windowed.end(),
-            [](const ControlRow* a, const ControlRow* b) {
-              return a->focusOrder < b->focusOrder;
-            });
-  for (std::size_t i = 0; i + 1 < windowed.size(); ++i) {
-    QWidget::setTabOrder(byId(windowed[i]->id), byId(windowed[i + 1]->id));
-  }
-  extras_ = new ExtrasMenu(this, model_.view().menu,
-                           [this](window::MenuChoice choice) {
-                             FormEvent e = Event(Kind::kChoose);
-                             e.choice = choice;
-                             Send(e);
-                           });
-  extras_->Place(mapping,
-                 windowed.empty() ? nullptr : byId(windowed.back()->id));
-  if (!windowed.empty()) {
-    firstFocus_ = byId(windowed.front()->id);
-    firstFocus_->setFocus();
-  }
-}
-
-FontVariant FormWindow::FontOf(ControlId id) const {
-  FontVariant variant = FontVariant::WindowDefault;
-  ForEachRow(model_.layout(), [&](const ControlRow& row) {
-    if (row.id == id) variant = row.font;
-  });
-  return variant;
-}
-
-// Every word of the window in the language chosen, in its face; the
-// accessible locale with them, so that a screen reader picks its voice.
-void FormWindow::ShowWords(const FormView::Words& words) {
-  const QLocale locale(Text(words.language));
-  QLocale::setDefault(locale);
-  setLocale(locale);
-  setAccessibleName(Text(words.name));
-  face_ = Text(words.face);
-  const double dpi = model_.mapping().dotsPerInch;
-  const QFont buttons =
-      FontAtPx(face_, {{}, words.buttonFontPx, false, true}, dpi);
-  for (const FormView::ControlWords& c : words.controls) {
-    QWidget* widget = byId(c.id);
-    if (widget == nullptr) continue;
-    const FontVariant variant = FontOf(c.id);
-    if (auto* b = qobject_cast<QPushButton*>(widget)) {
-      b->setText(Text(c.caption));
-      b->setFont(FontAtPx(face_, {{}, c.fontPx, false, true}, dpi));
-    } else if (auto* l = qobject_cast<QLabel*>(widget)) {
-      l->setText(Text(c.caption));
-      l->setFont(FontAtPx(face_, {{}, c.fontPx, LookOf(variant).bold}, dpi));
-    } else if (variant != FontVariant::WindowDefault) {
-      widget->setFont(FontFor(variant, face_));
-    }
-    if (!c.accessibleName.empty()) {
-      widget->setAccessibleName(Text(c.accessibleName));
-    }
-    // A switch's description comes with its state.
-    const auto& switches = model_.view().switches;
-    const bool stated =
-        std::any_of(switches.begin(), switches.end(),
-                    [&c](const FormView::Switch& s) { return s.id == c.id; });
-    const QString description = Text(c.description);
-    if (!stated && widget->accessibleDescription() != description) {
-      widget->setAccessibleDescription(description);
-    }
-  }
-  picture_->setAccessibleName(Text(words.pictureName));
-  tone_->Name(words.toneStream);
-  extras_->Name(Text(words.menuCaption));
-  extras_->button()->setFont(buttons);
-}
-
-void FormWindow::LabelControls(const FormLayout& layout) {
-  ForEachRow(layout, [&](const ControlRow& row) {
-    if (const ControlRow* named = LabelledControl(layout, row)) {
-      static_cast<QLabel*>(byId(row.id))->setBuddy(byId(named->id));
-    }
-  });
-}
 
 QWidget* FormWindow::control(std::string_view name) const {
   const auto it = controls_.find(name);
@@ -344,7 +170,7 @@ void FormWindow::Show(const FormView& view) {
   }
   if (view.Changed(FormView::kHold)) {
     QTimer::singleShot(view.holdMs, this, [this, serial = view.holdSerial] {
-      FormEvent e = Event(Kind::kHold);
+      FormEvent e = EventOf(Kind::kHold);
       e.value = serial;
       Send(e);
     });
@@ -421,7 +247,7 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (pressing_) Send(Event(Kind::kRelease));
+  if (pressing_) Send(EventOf(Kind::kRelease));
   pressing_ = false;
   QWidget::mouseReleaseEvent(event);
 }
@@ -438,7 +264,7 @@ bool FormWindow::OfferKey(QKeyEvent* event, QObject* focus) {
   if (key.key == window::Key::kOther) return false;
   if (const auto it = ids_.find(focus); it != ids_.end())
     key.focus = it->second;
-  FormEvent e = Event(Kind::kKey);
+  FormEvent e = EventOf(Kind::kKey);
   e.key = key;
   const FormView& view = model_.Handle(e);
   const bool taken = view.keyTaken;

@@ -58,6 +58,27 @@ window::FormModel::Picture PictureFor(const QWidget& window) {
               window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth))};
 }
 
+window::FormEvent EventOf(window::FormEvent::Kind kind) {
+  window::FormEvent e;
+  e.kind = kind;
+  return e;
+}
+
+window::FormEvent OnControl(window::FormEvent::Kind kind, ControlId id,
+                            std::string text) {
+  window::FormEvent e = EventOf(kind);
+  e.control = id;
+  e.text = std::move(text);
+  return e;
+}
+
+window::FormEvent At(window::FormEvent::Kind kind, QPointF at) {
+  window::FormEvent e = EventOf(kind);
+  e.x = at.x();
+  e.y = at.y();
+  return e;
+}
+
 window::KeyPress KeyPressOf(const QKeyEvent& event) {
   window::KeyPress key;
   key.key = KeyOf(event.key());

@@ -28,16 +28,6 @@ constexpr double kCurveReach = 9;    // length units from the midpoint
 constexpr double kCurveStep = 0.05;  // length units
 constexpr float kFallback = 0.1f;    // replaces a zero wavelength or distance
 
-constexpr Color kFrontA = WaveColours::kTroughA;
-constexpr Color kFrontB = WaveColours::kTroughB;
-constexpr Color kCrestA = WaveColours::kCrestA;
-constexpr Color kCrestB = WaveColours::kCrestB;
-constexpr Color kSourceMark = WaveColours::kSourceMark;
-constexpr Color kAntinodal = WaveColours::kAntinodal;
-constexpr Color kNodal = WaveColours::kNodal;
-constexpr Color kCrestMarker = WaveColours::kCrestMarker;
-constexpr Color kTroughMarker = WaveColours::kTroughMarker;
-
 std::int16_t Flip(std::int16_t value) { return value == 0 ? 1 : 0; }
 
 // single(factor * lambda * phaseTerm); a zero phase term gives 0 outright,
@@ -228,10 +218,10 @@ void WaveScene::StepFrame() {
                    WaveGeometry::Twips(Wavelength), Antiphase == 1});
   }
 
-  if (Antiphase == 0 && ShowAntinodal == 1) DrawHyperbolas(v, 1, kAntinodal);
-  if (Antiphase == 1 && ShowAntinodal == 1) DrawHyperbolas(v, 0.5, kAntinodal);
-  if (Antiphase == 0 && ShowNodal == 1) DrawHyperbolas(v, 0.5, kNodal);
-  if (Antiphase == 1 && ShowNodal == 1) DrawHyperbolas(v, 1, kNodal);
+  // In opposite phase the families trade offsets.
+  const double whole = Antiphase == 0 ? 1 : 0.5, half = 1.5 - whole;
+  if (ShowAntinodal == 1) DrawHyperbolas(v, whole, WaveColours::kAntinodal);
+  if (ShowNodal == 1) DrawHyperbolas(v, half, WaveColours::kNodal);
 
   FrontRadius += kFrontAdvance;
   const double front = static_cast<double>(FrontRadius);
@@ -245,26 +235,27 @@ void WaveScene::StepFrame() {
   const RepaintedFronts repaintedA(fronts.loop(), crestsA.loop(), view);
   const RepaintedFronts repaintedB(fronts.loop(), crestsB.loop(), view);
   for (const auto [k, r] : fronts.SeenIn(view, {kSourceX, v.xB})) {
-    if (!repaintedA(k)) DrawCircle(kSourceX, kSourceY, r, kFrontA);
-    if (!repaintedB(k)) DrawCircle(v.xB, kSourceY, r, kFrontB);
+    if (!repaintedA(k))
+      DrawCircle(kSourceX, kSourceY, r, WaveColours::kTroughA);
+    if (!repaintedB(k)) DrawCircle(v.xB, kSourceY, r, WaveColours::kTroughB);
   }
   if (edition_ == Edition::Six) {
     // One pass per radius: of two crossing crests the smaller lies on top.
     for (const auto [k, r] : crestsA.SeenIn(view, {kSourceX, v.xB})) {
-      DrawCircle(kSourceX, kSourceY, r, kCrestA);
-      DrawCircle(v.xB, kSourceY, r, kCrestB);
+      DrawCircle(kSourceX, kSourceY, r, WaveColours::kCrestA);
+      DrawCircle(v.xB, kSourceY, r, WaveColours::kCrestB);
     }
   } else {
     for (const auto [k, r] : crestsA.SeenIn(view, {kSourceX})) {
-      DrawCircle(kSourceX, kSourceY, r, kCrestA);
+      DrawCircle(kSourceX, kSourceY, r, WaveColours::kCrestA);
     }
     for (const auto [k, r] : crestsB.SeenIn(view, {v.xB})) {
-      DrawCircle(v.xB, kSourceY, r, kCrestB);
+      DrawCircle(v.xB, kSourceY, r, WaveColours::kCrestB);
     }
   }
 
-  DrawCircle(kSourceX, kSourceY, kMarkRadius, kSourceMark);
-  DrawCircle(v.xB, kSourceY, kMarkRadius, kSourceMark);
+  DrawCircle(kSourceX, kSourceY, kMarkRadius, WaveColours::kSourceMark);
+  DrawCircle(v.xB, kSourceY, kMarkRadius, WaveColours::kSourceMark);
 
   if (ShowCrossings == 1) MarkCrossings(v);
 
@@ -332,8 +323,9 @@ void WaveScene::MarkCrossings(const FrameValues& v) {
   const double markerRadius = TextToNumber(form_.Text3());
   const double front = static_cast<double>(FrontRadius);
   if (DrawOnlyTheCoveringDot(v, markerRadius)) return;
-  MarkGroup(v, front, front - v.oB, markerRadius, kCrestMarker);
-  MarkGroup(v, front - v.oT, front - v.oBT, markerRadius, kTroughMarker);
+  MarkGroup(v, front, front - v.oB, markerRadius, WaveColours::kCrestMarker);
+  MarkGroup(v, front - v.oT, front - v.oBT, markerRadius,
+            WaveColours::kTroughMarker);
 }
 
 // Where the canvas tells what it shows: a dot of negative or infinite
@@ -350,8 +342,8 @@ bool WaveScene::DrawOnlyTheCoveringDot(const FrameValues& v,
   const struct {
     double start1, start2;
     Color color;
-  } groups[] = {{front - v.oT, front - v.oBT, kTroughMarker},
-                {front, front - v.oB, kCrestMarker}};
+  } groups[] = {{front - v.oT, front - v.oBT, WaveColours::kTroughMarker},
+                {front, front - v.oB, WaveColours::kCrestMarker}};
   for (const auto& g : groups) {
     const auto last = LastCrossing(g.start1, g.start2, v.w);
     if (!last) continue;  // no dot in this group: look at the one before
