@@ -11,6 +11,11 @@
 
 namespace wave::form {
 
+// A text of the model's (UTF-8) as Qt holds it.
+inline QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 // Maps the face the window asks for to Japanese proportional sans-serif
 // faces that Debian ships. Call once, after the application exists.
 void InstallFontSubstitutes();

@@ -37,10 +37,6 @@ using window::FormView;
 using window::FormEvent;
 using Kind = window::FormEvent::Kind;
 
-QString Text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 }  // namespace
 
 FormWindow::FormWindow(Edition edition, const FormLayout& layout,
@@ -50,8 +46,8 @@ FormWindow::FormWindow(Edition edition, const FormLayout& layout,
       model_(edition, layout, PictureFor(*this)),
       clock_(kStoredTimerIntervalMs) {
   InstallAccessibleWidgets();
-  setWindowTitle(Text(layout.caption));
-  face_ = Text(kFormFace);
+  setWindowTitle(FromUtf8(layout.caption));
+  face_ = FromUtf8(kFormFace);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_StaticContents);
   const FrameRasteriser::Size size = model_.frame().size();
@@ -110,7 +106,7 @@ void FormWindow::Handle(const std::function<void()>& handler) {
 void FormWindow::Show(const FormView& view) {
   if (view.Changed(FormView::kFailure)) {
     clock_.SetInterval(0);
-    Fail(Text(view.failure));
+    Fail(FromUtf8(view.failure));
     return;
   }
   if (view.Changed(FormView::kClock)) clock_.SetInterval(view.intervalMs);
@@ -130,7 +126,7 @@ void FormWindow::Show(const FormView& view) {
   }
   if (view.Changed(FormView::kPhase)) {
     if (auto* l = qobject_cast<QLabel*>(byId(ControlId::kLabel7))) {
-      l->setText(Text(view.phaseCaption));
+      l->setText(FromUtf8(view.phaseCaption));
       l->setFont(FontAtPx(
           face_,
           {{}, view.phaseFontPx, LookOf(FontOf(ControlId::kLabel7)).bold},
@@ -140,7 +136,7 @@ void FormWindow::Show(const FormView& view) {
   if (view.Changed(FormView::kStates)) {
     for (const FormView::Switch& s : view.switches) {
       // Set only on a change: setting it is what a screen reader announces.
-      const QString description = Text(s.description);
+      const QString description = FromUtf8(s.description);
       QWidget* w = byId(s.id);
       if (w != nullptr && w->accessibleDescription() != description) {
         w->setAccessibleDescription(description);
@@ -148,19 +144,20 @@ void FormWindow::Show(const FormView& view) {
     }
   }
   if (view.Changed(FormView::kSpeed) && scrollBar() != nullptr) {
-    scrollBar()->SetWords(Text(view.speedWords), Text(view.speedDescription));
+    scrollBar()->SetWords(FromUtf8(view.speedWords),
+                          FromUtf8(view.speedDescription));
     if (scrollBar()->intervalMs() != view.speedMs) {
       scrollBar()->setIntervalMs(view.speedMs);
     }
   }
   if (view.Changed(FormView::kMenu)) {
-    extras_->Show(view.menu, Text(view.menuDescription));
+    extras_->Show(view.menu, FromUtf8(view.menuDescription));
   }
   if (view.Changed(FormView::kAnnounce)) picture_->AnnounceChange();
   if (view.Changed(FormView::kTone)) tone_->Play(view.tone.on, view.tone.level);
   if (view.Changed(FormView::kOverlay)) {
-    above_->Show(view.overlay.above, face_, Text(view.words.readoutName),
-                 Text(view.probe.readout));
+    above_->Show(view.overlay.above, face_, FromUtf8(view.words.readoutName),
+                 FromUtf8(view.probe.readout));
   }
   if (view.Changed(FormView::kPicture | FormView::kOverlay)) update();
   if (view.Changed(FormView::kBoxStart)) {

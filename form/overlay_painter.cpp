@@ -25,10 +25,6 @@ QPen PenOf(const OverlayShape& s) {
   return pen;
 }
 
-QString Text(const std::string& utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 }  // namespace
 
 void PaintDisplayList(QPainter& painter, const window::DisplayList& list,
@@ -77,7 +73,7 @@ void PaintDisplayList(QPainter& painter, const window::DisplayList& list,
             : s.align == window::TextAlign::kRight ? Qt::AlignRight
                                                    : Qt::AlignHCenter;
         painter.drawText(QRectF(left, s.at.y - s.fontPx, kReach, 2 * s.fontPx),
-                         h | Qt::AlignVCenter, Text(s.text));
+                         h | Qt::AlignVCenter, FromUtf8(s.text));
         break;
       }
     }

@@ -23,14 +23,10 @@ using window::FormEvent;
 using window::FormView;
 using Kind = window::FormEvent::Kind;
 
-QString Text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 }  // namespace
 
 QWidget* FormWindow::MakeControl(const ControlRow& row) {
-  const QString caption = Text(row.caption);
+  const QString caption = FromUtf8(row.caption);
   const ControlId id = row.id;
   switch (row.kind) {
     case ControlKind::PushButton: {
@@ -79,12 +75,12 @@ void FormWindow::BuildControls(const FormLayout& layout) {
   const ScreenMapping& mapping = model_.mapping();
   for (const ControlRow* c : ordered) {
     QWidget* widget = MakeControl(*c);
-    widget->setObjectName(Text(c->name));
+    widget->setObjectName(FromUtf8(c->name));
     if (!c->accessibleName.empty()) {
-      widget->setAccessibleName(Text(c->accessibleName));
+      widget->setAccessibleName(FromUtf8(c->accessibleName));
     }
     if (!c->description.empty()) {
-      widget->setAccessibleDescription(Text(c->description));
+      widget->setAccessibleDescription(FromUtf8(c->description));
     }
     widget->setGeometry(mapping.ToPixels(c->left), mapping.ToPixels(c->top),
                         mapping.ToPixels(c->width),
@@ -135,11 +131,11 @@ FontVariant FormWindow::FontOf(ControlId id) const {
 // Every word of the window in the language chosen, in its face; the
 // accessible locale with them, so that a screen reader picks its voice.
 void FormWindow::ShowWords(const FormView::Words& words) {
-  const QLocale locale(Text(words.language));
+  const QLocale locale(FromUtf8(words.language));
   QLocale::setDefault(locale);
   setLocale(locale);
-  setAccessibleName(Text(words.name));
-  face_ = Text(words.face);
+  setAccessibleName(FromUtf8(words.name));
+  face_ = FromUtf8(words.face);
   const double dpi = model_.mapping().dotsPerInch;
   const QFont buttons =
       FontAtPx(face_, {{}, words.buttonFontPx, false, true}, dpi);
@@ -148,30 +144,30 @@ void FormWindow::ShowWords(const FormView::Words& words) {
     if (widget == nullptr) continue;
     const FontVariant variant = FontOf(c.id);
     if (auto* b = qobject_cast<QPushButton*>(widget)) {
-      b->setText(Text(c.caption));
+      b->setText(FromUtf8(c.caption));
       b->setFont(FontAtPx(face_, {{}, c.fontPx, false, true}, dpi));
     } else if (auto* l = qobject_cast<QLabel*>(widget)) {
-      l->setText(Text(c.caption));
+      l->setText(FromUtf8(c.caption));
       l->setFont(FontAtPx(face_, {{}, c.fontPx, LookOf(variant).bold}, dpi));
     } else if (variant != FontVariant::WindowDefault) {
       widget->setFont(FontFor(variant, face_));
     }
     if (!c.accessibleName.empty()) {
-      widget->setAccessibleName(Text(c.accessibleName));
+      widget->setAccessibleName(FromUtf8(c.accessibleName));
     }
     // A switch's description comes with its state.
     const auto& switches = model_.view().switches;
     const bool stated =
         std::any_of(switches.begin(), switches.end(),
                     [&c](const FormView::Switch& s) { return s.id == c.id; });
-    const QString description = Text(c.description);
+    const QString description = FromUtf8(c.description);
     if (!stated && widget->accessibleDescription() != description) {
       widget->setAccessibleDescription(description);
     }
   }
-  picture_->setAccessibleName(Text(words.pictureName));
+  picture_->setAccessibleName(FromUtf8(words.pictureName));
   tone_->Name(words.toneStream);
-  extras_->Name(Text(words.menuCaption));
+  extras_->Name(FromUtf8(words.menuCaption));
   extras_->button()->setFont(buttons);
 }
 
