@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "raster/scan/ring_raster.h"
 #include "raster/scan/segment_batch.h"
 #include "tests/row_name.h"

@@ -2,7 +2,7 @@
 // Piled discs against the rule they implement, pixel by pixel: each pixel
 // shows the last disc whose circle holds its centre.
 #include "raster/compose/piled_discs.h"
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "tests/row_name.h"
 
 #include <gtest/gtest.h>

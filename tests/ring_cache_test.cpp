@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "raster/compose/band_compositor.h"
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "raster/scan/ring_raster.h"
 #include "tests/row_name.h"
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "raster/pixels/pixels.h"
 #include "tests/coverage_rule.h"
 

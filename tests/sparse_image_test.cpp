@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An image kept as runs over one colour gives back every pixel, whole or
 // row by row, whatever the runs are.
-#include "raster/keep/sparse_image.h"
+#include "raster/base/sparse_image.h"
 
 #include <gtest/gtest.h>
 

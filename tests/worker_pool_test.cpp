@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "raster/compose/band_compositor.h"
 
-#include "raster/keep/water_cache.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -10,7 +8,7 @@
 #include <limits>
 #include <map>
 
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "raster/scan/ring_raster.h"
 
 namespace wave {
@@ -59,17 +57,18 @@ void BandCompositor::StartCopied(const SparseImage& image) {
   copied_ = &image;
 }
 
-void BandCompositor::StartShaded(WaterCache& water) {
+void BandCompositor::StartShaded(BandGround& ground) {
   Discard();
   start_ = Start::Shaded;
-  water_ = &water;
+  ground_ = &ground;
 }
 
 void BandCompositor::Lay(const CoverageRuns& coverage, std::uint32_t rgb,
                          int dx, int dy) {
   Land();
   if (coverage.spans.empty()) return;
-  ops_.push_back({&coverage, rgb, dx, dy, -1, coverage.spans.front().y + dy,
+  ops_.push_back({&kept_.emplace_back(coverage, dx, dy), rgb, -1,
+                  coverage.spans.front().y + dy,
                   coverage.spans.back().y + dy + 1});
 }
 
@@ -78,7 +77,7 @@ void BandCompositor::LaySegments(SegmentBatch& batch, std::uint32_t rgb) {
   batch.Prepare();
   const auto [first, last] = batch.rows();
   if (first > last) return;
-  ops_.push_back({nullptr, rgb, 0, 0, -1, first, last + 1, &batch});
+  ops_.push_back({&batch, rgb, -1, first, last + 1});
 }
 
 BandCompositor::Ring& BandCompositor::AddRing(double cx, double cy,
@@ -99,8 +98,10 @@ BandCompositor::Ring& BandCompositor::AddRing(double cx, double cy,
 void BandCompositor::LayRing(double cx, double cy, double radius, double pen,
                              std::uint32_t rgb) {
   Land();
-  ops_.push_back({nullptr, rgb, 0, 0, static_cast<int>(ringCount_)});
-  AddRing(cx, cy, radius, pen, true).op = ops_.size() - 1;
+  ops_.push_back({nullptr, rgb, static_cast<int>(ringCount_)});
+  Ring& ring = AddRing(cx, cy, radius, pen, true);
+  ring.op = ops_.size() - 1;
+  ops_.back().shape = &ring;
   ++scannedCount_;
 }
 
@@ -108,8 +109,9 @@ void BandCompositor::LayKept(const CoverageRuns& coverage, double cx, double cy,
                              double radius, double pen, std::uint32_t rgb) {
   Land();
   if (coverage.spans.empty()) return;
-  ops_.push_back({&coverage, rgb, 0, 0, static_cast<int>(ringCount_),
-                  coverage.spans.front().y, coverage.spans.back().y + 1});
+  ops_.push_back({&kept_.emplace_back(coverage, 0, 0), rgb,
+                  static_cast<int>(ringCount_), coverage.spans.front().y,
+                  coverage.spans.back().y + 1});
   AddRing(cx, cy, radius, pen, false).op = ops_.size() - 1;
 }
 
@@ -161,7 +163,7 @@ void BandCompositor::Trim() {
         // five, and its coverage costs all five.
         if (!r.scanned && farthest - nearest < kScanBelow * (r.pen + 1)) {
           r.scanned = true;
-          ops_[r.op].coverage = nullptr;
+          ops_[r.op].shape = &r;
           ++scannedCount_;
         }
       }
@@ -191,6 +193,7 @@ void BandCompositor::Discard() {
   halted_ = false;
   occlusion_.store(nullptr, std::memory_order_relaxed);
   ops_.clear();
+  kept_.clear();
   ringCount_ = 0;
   scannedCount_ = 0;
   start_ = Start::AsIs;
@@ -364,7 +367,9 @@ void BandCompositor::FindRows(const PixelBuffer& out) {
       },
       kParallelRings);
   for (Op& op : ops_) {
-    if (op.ring < 0 || op.coverage != nullptr) continue;
+    if (op.ring < 0 || op.shape != &rings_[static_cast<std::size_t>(op.ring)]) {
+      continue;  // not scanned
+    }
     const RowRuns& rows = rings_[static_cast<std::size_t>(op.ring)].rows;
     if (rows.empty()) continue;
     op.top = rows.front().first;
@@ -377,15 +382,7 @@ void BandCompositor::LayInOrder(const PixelBuffer& out) const {
   for (std::size_t i = 0; i <= ops_.size(); ++i) {
     if (keep_ != nullptr && i == keepAt_) keep_->KeepRows(out, 0, out.height);
     if (i == ops_.size()) break;
-    const Op& op = ops_[i];
-    if (op.lines != nullptr) {
-      op.lines->CompositeAll(out, op.rgb, pool_);
-    } else if (op.coverage != nullptr) {
-      LayCoverage(out, *op.coverage, op.rgb, op.dx, op.dy);
-    } else {
-      const Ring& r = rings_[static_cast<std::size_t>(op.ring)];
-      StrokeRing(out, r.cx, r.cy, r.radius, r.pen, op.rgb);
-    }
+    ops_[i].shape->LayAll(out, ops_[i].rgb, pool_);
   }
 }
 
@@ -396,7 +393,7 @@ void BandCompositor::LayStart(const PixelBuffer& out, int top,
     return;
   }
   if (start_ == Start::Shaded) {
-    water_->Lay(out, top, bottom);
+    ground_->Lay(out, top, bottom);
     return;
   }
   if (start_ != Start::Filled) return;
@@ -458,24 +455,37 @@ void BandCompositor::LayRows(const PixelBuffer& out, int band, int top,
       --at;
       continue;
     }
-    const Op& op = ops_[i];
-    if (op.lines != nullptr) {
-      op.lines->CompositeRows(out, op.rgb, top, bottom);
-      continue;
-    }
-    if (op.coverage == nullptr) {
-      const Ring& r = rings_[static_cast<std::size_t>(op.ring)];
-      StrokeRingRows(
-          out, r.cx, r.cy, r.radius, r.pen, op.rgb, r.rows, top, bottom,
-          r.nearest, r.farthest,
-          hides && i < occlusion->before ? &occlusion->hidden : nullptr,
-          hides ? &occlusion->whole : nullptr);
-      continue;
-    }
-    cursors[i] = LayCoverageRows(out, *op.coverage, op.rgb, op.dx, op.dy, top,
-                                 bottom, cursors[i]);
+    const BandShape::Band rows{
+        top, bottom,
+        hides && i < occlusion->before ? &occlusion->hidden : nullptr,
+        hides ? &occlusion->whole : nullptr, &cursors[i]};
+    ops_[i].shape->LayRows(out, ops_[i].rgb, rows);
   }
   if (!kept) keep_->KeepRows(out, top, bottom);
+}
+
+void BandCompositor::KeptCoverage::LayRows(const PixelBuffer& out,
+                                           std::uint32_t rgb,
+                                           const Band& band) const {
+  *band.cursor = LayCoverageRows(out, *coverage, rgb, dx, dy, band.top,
+                                 band.bottom, *band.cursor);
+}
+
+void BandCompositor::KeptCoverage::LayAll(const PixelBuffer& out,
+                                          std::uint32_t rgb,
+                                          WorkerPool&) const {
+  LayCoverage(out, *coverage, rgb, dx, dy);
+}
+
+void BandCompositor::Ring::LayRows(const PixelBuffer& out, std::uint32_t rgb,
+                                   const Band& band) const {
+  StrokeRingRows(out, cx, cy, radius, pen, rgb, rows, band.top, band.bottom,
+                 nearest, farthest, band.hidden, band.whole);
+}
+
+void BandCompositor::Ring::LayAll(const PixelBuffer& out, std::uint32_t rgb,
+                                  WorkerPool&) const {
+  StrokeRing(out, cx, cy, radius, pen, rgb);
 }
 
 }  // namespace wave

@@ -4,19 +4,21 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
-#include "raster/keep/sparse_image.h"
+#include "raster/base/sparse_image.h"
+#include "raster/compose/band_ground.h"
 #include "raster/pixels/blend.h"
 #include "raster/pixels/pixels.h"
+#include "raster/scan/band_shape.h"
 #include "raster/scan/ring_raster.h"
 #include "raster/scan/segment_batch.h"
 
 namespace wave {
 
 class WorkerPool;
-class WaterCache;
 
 // Coverage laid over a large pixel buffer band by band: every shape queued
 // is laid on a band of rows while those rows are in the cache, then the
@@ -38,8 +40,9 @@ class BandCompositor {
   // image of the buffer's size kept elsewhere, which must stay until Run.
   void StartFilled(std::uint32_t rgb);
   void StartCopied(const SparseImage& image);
-  // Or with the water as `water` is prepared; it must stay until Run.
-  void StartShaded(WaterCache& water);
+  // Or as `ground` lays them (the water as prepared); it must stay until
+  // Run.
+  void StartShaded(BandGround& ground);
   // Queues coverage kept elsewhere, moved by (dx, dy); it must stay until
   // Run.
   void Lay(const CoverageRuns& coverage, std::uint32_t rgb, int dx = 0,
@@ -92,14 +95,29 @@ class BandCompositor {
  private:
   enum class Start { AsIs, Filled, Copied, Shaded };
   struct Op {
-    const CoverageRuns* coverage;  // or null for a ring
+    const BandShape* shape;
     std::uint32_t rgb;
-    int dx, dy;
     int ring;                 // index into rings_, or -1
     int top = 0, bottom = 0;  // rows it touches, once known: [top, bottom)
-    const SegmentBatch* lines = nullptr;
   };
-  struct Ring {
+  // Coverage kept elsewhere, moved by (dx, dy).
+  struct KeptCoverage final : BandShape {
+    KeptCoverage(const CoverageRuns& c, int x, int y)
+        : coverage(&c), dx(x), dy(y) {}
+    const CoverageRuns* coverage;
+    int dx, dy;
+    void LayRows(const PixelBuffer& out, std::uint32_t rgb,
+                 const Band& band) const override;
+    void LayAll(const PixelBuffer& out, std::uint32_t rgb,
+                WorkerPool& pool) const override;
+  };
+  // A ring to scan (or laid from the coverage kept of it, until Trim finds
+  // that scanning what shows of it costs less).
+  struct Ring final : BandShape {
+    void LayRows(const PixelBuffer& out, std::uint32_t rgb,
+                 const Band& band) const override;
+    void LayAll(const PixelBuffer& out, std::uint32_t rgb,
+                WorkerPool& pool) const override;
     double cx, cy, radius, pen;
     bool scanned;    // or laid from coverage kept
     std::size_t op;  // that draws it
@@ -133,9 +151,12 @@ class BandCompositor {
   Start start_ = Start::AsIs;
   std::uint32_t fill_ = 0;
   const SparseImage* copied_ = nullptr;
-  WaterCache* water_ = nullptr;
+  BandGround* ground_ = nullptr;
   std::vector<Op> ops_;
-  std::vector<Ring> rings_;  // reused, with their rows' storage
+  // Where the ops' shapes stay while queued: a deque moves none as it
+  // grows. Rings are reused, with their rows' storage.
+  std::deque<Ring> rings_;
+  std::deque<KeptCoverage> kept_;
   std::size_t ringCount_ = 0;
   std::size_t scannedCount_ = 0;  // of them, rings to be scanned
   std::vector<std::vector<std::uint32_t>> bands_;  // ops by band

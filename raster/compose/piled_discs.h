@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "raster/pixels/pixels.h"
 
 namespace wave {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "raster/keep/sparse_image.h"
+#include "raster/base/sparse_image.h"
 #include "raster/pixels/pixels.h"
 #include "raster/pixels/water_field.h"
 

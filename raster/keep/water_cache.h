@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/compose/band_ground.h"
 #include "raster/pixels/pixels.h"
 #include "raster/pixels/water_field.h"
 
@@ -20,14 +21,14 @@ namespace wave {
 // Where B lies on A's row a whole number d of pixels away, B's pair at x is
 // A's at x − d, bit for bit: a row keeps A's pairs over the span both read,
 // and a frame reads half the bytes.
-class WaterCache {
+class WaterCache final : public BandGround {
  public:
   // The field of the frame to come, on a buffer of width × height; what is
   // kept serves when its geometry is the same.
   void Prepare(const WaterField& field, int width, int height);
   // Lays rows [top, bottom) of the prepared frame on `out` (of the size
   // prepared). Any thread; each row from one at a time.
-  void Lay(const PixelBuffer& out, int top, int bottom);
+  void Lay(const PixelBuffer& out, int top, int bottom) override;
   void Clear();
   std::size_t bytes() const {
     return phases_.capacity() + levels_.capacity() + kept_.capacity();

@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "raster/compose/worker_pool.h"
+#include "raster/base/worker_pool.h"
 #include "raster/pixels/pixels.h"
+#include "raster/scan/band_shape.h"
 
 namespace wave {
 
@@ -18,7 +19,7 @@ namespace wave {
 // finding and laying its coverage while it is in the cache. The coverage of
 // a band lives only while it is laid, in a scratch of each thread: a batch
 // holds only its segments, and many wait in a queue at little cost.
-class SegmentBatch {
+class SegmentBatch final : public BandShape {
  public:
   // Sizes the mask to the buffer it will be laid on; clears it on a change.
   void Fit(int width, int height);
@@ -39,6 +40,15 @@ class SegmentBatch {
   // Every row, in bands on the workers.
   void CompositeAll(const PixelBuffer& buffer, std::uint32_t rgb,
                     WorkerPool& pool) const;
+  // The same for a compositor of bands.
+  void LayRows(const PixelBuffer& out, std::uint32_t rgb,
+               const Band& band) const override {
+    CompositeRows(out, rgb, band.top, band.bottom);
+  }
+  void LayAll(const PixelBuffer& out, std::uint32_t rgb,
+              WorkerPool& pool) const override {
+    CompositeAll(out, rgb, pool);
+  }
   void Clear();
 
  private:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "raster/keep/sparse_image.h"
+#include "raster/base/sparse_image.h"
 
 #include <algorithm>
 
