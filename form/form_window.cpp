@@ -155,11 +155,11 @@ void FormWindow::Show(const FormView& view) {
   }
   if (view.Changed(FormView::kAnnounce)) picture_->AnnounceChange();
   if (view.Changed(FormView::kTone)) tone_->Play(view.tone.on, view.tone.level);
-  if (view.Changed(FormView::kOverlay)) {
+  if (view.Changed(FormView::kOverlayAbove)) {
     above_->Show(view.overlay.above, face_, FromUtf8(view.words.readoutName),
                  FromUtf8(view.probe.readout));
   }
-  if (view.Changed(FormView::kPicture | FormView::kOverlay)) update();
+  if (view.Changed(FormView::kPicture | FormView::kOverlayBelow)) update();
   if (view.Changed(FormView::kBoxStart)) {
     if (auto* box = qobject_cast<QLineEdit*>(byId(view.boxLeft))) {
       box->setCursorPosition(0);

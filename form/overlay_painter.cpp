@@ -91,6 +91,10 @@ OverlayLayer::OverlayLayer(QWidget* parent) : QWidget(parent) {
 
 void OverlayLayer::Show(const window::DisplayList& list, const QString& face,
                         const QString& name, const QString& description) {
+  const auto area = [](const window::PixelBox& b) {
+    return QRectF(b.left, b.top, b.width, b.height).toAlignedRect();
+  };
+  const QRect was = area(list_.bounds);
   list_ = list;
   face_ = face;
   if (accessibleName() != name) setAccessibleName(name);
@@ -99,7 +103,7 @@ void OverlayLayer::Show(const window::DisplayList& list, const QString& face,
   }
   setGeometry(parentWidget()->rect());
   setVisible(!list.shapes.empty());
-  update();
+  update(was | area(list.bounds));
 }
 
 void OverlayLayer::paintEvent(QPaintEvent*) {

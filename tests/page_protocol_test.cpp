@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"TheClockStops", "click Command6", "\"interval\":0"},
         LineRow{"KeyPFromTheBody", "key 0 0 - p", "\"keyTaken\":true"},
         LineRow{"KeyPInABox", "key 0 0 Text1 p", ""},
-        LineRow{"APressDrawsP", "press 100 50", "\"overlay\":true"},
+        LineRow{"APressDrawsPAboveTheControls", "press 100 50", "\"overlay\":[1]"},
         LineRow{"AFingerWaits", "press 100 50 touch", "\"hold\":[600,1]"},
         LineRow{"ABoxLeft", "leave Text2", "\"boxLeft\":\"Text2\""},
         LineRow{"TheMenuAsked", "menu 30 40", "\"openMenu\":[30,40]"},

@@ -120,7 +120,7 @@
       clearTimeout(timer);
       if (view.interval > 0) timer = setTimeout(() => send('tick'), view.interval);
     }
-    if (view.overlay || view.size) layers.forEach(paint);
+    for (const which of view.size ? [0, 1] : view.overlay || []) paint(layers[which], which);
     if (view.tone) sound(view.tone);
     if (view.menu) menu.show(view.menu, view.menuDescription);
     if (view.hold) setTimeout(() => send('hold ' + view.hold[1]), view.hold[0]);
@@ -147,14 +147,15 @@
     if (layer.width !== width) layer.width = width;
     if (layer.height !== height) layer.height = height;
     const g = layer.getContext('2d');
-    g.setTransform(1, 0, 0, 1, 0, 0);
-    g.clearRect(0, 0, width, height);
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    // Only where the last list reached: a tick's graph is small.
+    g.clearRect(...(layer.painted || [0, 0, width, height]));
     const n = HEAPF64.subarray(call('sarvel_overlay', which) >> 3);
+    layer.painted = Array.from(n.subarray(1, 5));
     const texts = call('sarvel_overlay_texts');
     const colour = (c) => 'rgba(' + (c >>> 24) + ',' + ((c >>> 16) & 255) + ',' +
                           ((c >>> 8) & 255) + ',' + (c & 255) / 255 + ')';
-    let k = 1;
+    let k = 5;
     for (let shape = 0; shape < n[0]; shape++) {
       const [kind, stroke, fill, pen, dash] = n.subarray(k, k + 5);
       k += 5;

@@ -150,7 +150,9 @@ void PackOverlay(const window::DisplayList& list, std::vector<double>& numbers,
                                (std::uint32_t{c.g} << 16) |
                                (std::uint32_t{c.b} << 8) | c.a);
   };
-  numbers.push_back(static_cast<double>(list.shapes.size()));
+  const window::PixelBox& b = list.bounds;
+  numbers.insert(numbers.end(), {static_cast<double>(list.shapes.size()),
+                                 b.left, b.top, b.width, b.height});
   for (const window::OverlayShape& s : list.shapes) {
     numbers.insert(numbers.end(),
                    {static_cast<double>(s.kind), colour(s.stroke),
@@ -287,7 +289,11 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
     add("menu", items + "]");
     add("menuDescription", Quoted(v.menuDescription));
   }
-  if (v.Changed(FormView::kOverlay)) add("overlay", "true");
+  if (v.Changed(FormView::kOverlay)) {  // the layers to paint again
+    std::string layers = v.Changed(FormView::kOverlayBelow) ? "0" : "";
+    if (v.Changed(FormView::kOverlayAbove)) layers += layers.empty() ? "1" : ",1";
+    add("overlay", "[" + layers + "]");
+  }
   if (v.Changed(FormView::kHold)) {
     add("hold", "[" + std::to_string(v.holdMs) + "," +
                     std::to_string(v.holdSerial) + "]");

@@ -18,7 +18,8 @@ std::string Dispatch(window::FormModel& model, std::string_view event);
 
 // A layer of what lies over the frame, for the page to read from memory
 // when the view says it changed (a tick's graph as JSON would cost the page
-// more than the frame): the count of shapes, then each as its kind, stroke
+// more than the frame): the count of shapes and the bounds (left, top,
+// width, height) of what they touch, then each as its kind, stroke
 // and fill (0xRRGGBBAA), pen and dash, and then
 //   a polyline: its count of points and each point's x and y
 //   a rectangle: left, top, width, height, its corners' radius

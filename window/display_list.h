@@ -69,6 +69,10 @@ struct OverlayShape {
 // painter draws it: the painter copies and decides nothing.
 struct DisplayList {
   std::vector<OverlayShape> shapes;
+  // What the shapes may touch, pens, antialiasing and texts included, in
+  // whole pixels (Bound sets it): a painter clears no more than this of
+  // what it painted before.
+  PixelBox bounds;
 
   void Polyline(std::vector<PixelPoint> points, Rgba colour, double penPx,
                 double dashPx = 0);
@@ -80,6 +84,9 @@ struct DisplayList {
             TextAlign align = TextAlign::kLeft);
   bool operator==(const DisplayList&) const = default;
 };
+
+// Sets `list.bounds`, the texts measured by `width` in `face`.
+void Bound(DisplayList& list, std::string_view face, const TextWidth& width);
 
 // Two layers: below the controls (the lines' orders, which keep clear of
 // them) and above (P, its readout and graph, which must never hide).

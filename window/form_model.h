@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "canvas/screen_mapping.h"
 #include "controls/control_table.h"
@@ -75,6 +76,8 @@ class FormModel final : private FormControls {
   // A finger held this long, moving no further, opens the menu.
   static constexpr int kHoldMs = 600;
   static constexpr double kHoldSlackPx = 10;
+  // How many measured widths are kept at most.
+  static constexpr std::size_t kMeasuresKept = 1024;
 
   // Runs `handler` inside the failure boundary, as every event does.
   template <class Handler>
@@ -176,6 +179,12 @@ class FormModel final : private FormControls {
   std::array<std::string, 3> texts_;
   double clientWidthPx_, clientHeightPx_;
   TextWidth textWidth_;
+  // The widths measured: a tick asks for the same texts again, and a
+  // page's measure costs a trip out of the program.
+  mutable std::unordered_map<std::string, double> widths_;
+  TextWidth measure_ = [this](std::string_view text, const TextFont& font) {
+    return Measure(text, font);
+  };
   double buttonFontPx_, buttonFramePx_;
   std::optional<Settings> announced_;
   std::optional<PendingHold> hold_;

@@ -50,11 +50,20 @@ void FormModel::UpdateOverlay() {
   const FormView::Graph& g = view_.graph;
   if (g.shown) {
     AddGraph(next.above, g.box, {g.a, g.b, g.sum}, {face, view_.words.graphNow},
-             textWidth_);
+             measure_);
   }
-  if (next == view_.overlay) return;
-  view_.overlay = std::move(next);
-  view_.changed |= FormView::kOverlay;
+  Bound(next.below, face, measure_);
+  Bound(next.above, face, measure_);
+  // Each layer repainted only when it changed: a tick moves the graph,
+  // seldom the lines' orders.
+  if (next.below != view_.overlay.below) {
+    view_.changed |= FormView::kOverlayBelow;
+    view_.overlay.below = std::move(next.below);
+  }
+  if (next.above != view_.overlay.above) {
+    view_.changed |= FormView::kOverlayAbove;
+    view_.overlay.above = std::move(next.above);
+  }
 }
 
 }  // namespace wave::window

@@ -103,7 +103,7 @@ void FormModel::UpdateProbe() {
     next.yPx = mapping_.ToLogical(at.y);
     next.readout = DescribeProbe(ReadProbe(scene_, at.x, at.y), *words_);
     const PixelBox size =
-        Readout::Size(Lines(next.readout), view_.words.face, textWidth_);
+        Readout::Size(Lines(next.readout), view_.words.face, measure_);
     // With the graph, the two are placed as one block, so that neither is
     // pushed onto the other at an edge.
     const double graph = graph_ ? kGraphGapPx + kGraphHeightPx : 0;

@@ -19,28 +19,30 @@ using form::ControlId;
 // writes only those (each write costs a toolkit or a browser work).
 struct FormView {
   enum Part : unsigned {
-    kPicture = 1u << 0,      // new pixels in the frame
-    kSize = 1u << 1,         // the frame's size in pixels
-    kLabel5 = 1u << 2,       // label B's left edge
-    kPhase = 1u << 3,        // the phase label's caption (full edition)
-    kStates = 1u << 4,       // a switch's description or pressed state
-    kDescription = 1u << 5,  // the picture's description may read otherwise
-    kAnnounce = 1u << 6,     // ... and a screen reader is to be told
-    kClock = 1u << 7,        // the interval was set: the wait starts afresh
-    kProbe = 1u << 8,        // P shown, moved, removed or read otherwise
-    kOverlay = 1u << 9,      // what lies over the frame
-    kSpeed = 1u << 10,       // the speed bar's value and its words
-    kSetup = 1u << 11,       // the set-up a link carries
-    kFailure = 1u << 12,     // a handler failed: show it and end
-    kTexts = 1u << 13,       // a box holds a text it was not typed
-    kMenu = 1u << 14,        // which of the extras' menu items are checked
-    kGraph = 1u << 15,       // the waves at P: shown, hidden or moved on
-    kLabels = 1u << 16,      // the lines' orders placed otherwise
-    kTone = 1u << 17,        // the tone switched, or its level changed
-    kWords = 1u << 18,       // another language: every word afresh
-    kHold = 1u << 19,        // a long press began: wait, then send hold
-    kOpenMenu = 1u << 20,    // open the extras' menu at menuAt
-    kBoxStart = 1u << 21,    // the box left shows the start of its text
+    kPicture = 1u << 0,        // new pixels in the frame
+    kSize = 1u << 1,           // the frame's size in pixels
+    kLabel5 = 1u << 2,         // label B's left edge
+    kPhase = 1u << 3,          // the phase label's caption (full edition)
+    kStates = 1u << 4,         // a switch's description or pressed state
+    kDescription = 1u << 5,    // the picture's description may read otherwise
+    kAnnounce = 1u << 6,       // ... and a screen reader is to be told
+    kClock = 1u << 7,          // the interval was set: the wait starts afresh
+    kProbe = 1u << 8,          // P shown, moved, removed or read otherwise
+    kOverlayBelow = 1u << 9,   // what lies over the frame, under the controls
+    kSpeed = 1u << 10,         // the speed bar's value and its words
+    kSetup = 1u << 11,         // the set-up a link carries
+    kFailure = 1u << 12,       // a handler failed: show it and end
+    kTexts = 1u << 13,         // a box holds a text it was not typed
+    kMenu = 1u << 14,          // which of the extras' menu items are checked
+    kGraph = 1u << 15,         // the waves at P: shown, hidden or moved on
+    kLabels = 1u << 16,        // the lines' orders placed otherwise
+    kTone = 1u << 17,          // the tone switched, or its level changed
+    kWords = 1u << 18,         // another language: every word afresh
+    kHold = 1u << 19,          // a long press began: wait, then send hold
+    kOpenMenu = 1u << 20,      // open the extras' menu at menuAt
+    kBoxStart = 1u << 21,      // the box left shows the start of its text
+    kOverlayAbove = 1u << 22,  // ... and over them
+    kOverlay = kOverlayBelow | kOverlayAbove,
   };
 
   // A button that switches something: its description with the state in

@@ -18,7 +18,14 @@ using form::ForEachRow;
 using text::Msg;
 
 double FormModel::Measure(std::string_view text, const TextFont& font) const {
-  return textWidth_(text, font);
+  std::string key(font.face);
+  key += font.bold ? '\1' : '\0';
+  key += font.button ? '\1' : '\0';
+  key.append(reinterpret_cast<const char*>(&font.px), sizeof font.px);
+  key += text;
+  if (const auto at = widths_.find(key); at != widths_.end()) return at->second;
+  if (widths_.size() >= kMeasuresKept) widths_.clear();
+  return widths_[key] = textWidth_(text, font);
 }
 
 // Every word afresh: the controls', the menu's, the states', the readout's

@@ -60,7 +60,7 @@
     const n = HEAPF64.subarray(real('sarvel_overlay', 'number', ['number'], [layer]) >> 3);
     const texts = real('sarvel_overlay_texts', 'number', [], []);
     const shapes = [];
-    let k = 1;
+    let k = 5;  // after the count and the bounds
     for (let s = 0; s < n[0]; s++) {
       const shape = { kind: ['polyline', 'rect', 'circle', 'text'][n[k]], stroke: n[k + 1],
                       fill: n[k + 2], pen: n[k + 3], dash: n[k + 4] };
