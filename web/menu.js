@@ -41,12 +41,11 @@ window.sarvelMenu = function (menu, choose) {
   const list = () => Object.values(items);
   let returnTo = null;
 
+  // At (x, y) of the form, which holds the popup.
   function open(x, y) {
     returnTo = document.activeElement;
     popup.hidden = false;
-    const box = popup.parentElement.getBoundingClientRect();
-    popup.style.left = (x - box.left) + 'px';
-    popup.style.top = (y - box.top) + 'px';
+    Object.assign(popup.style, { left: x + 'px', top: y + 'px' });
     button.setAttribute('aria-expanded', 'true');
     (list().find((e) => e.getAttribute('aria-checked') === 'true') || list()[0]).focus();
   }
@@ -62,8 +61,7 @@ window.sarvelMenu = function (menu, choose) {
   }
   button.addEventListener('click', () => {
     if (!popup.hidden) return close();
-    const r = button.getBoundingClientRect();
-    open(r.left, r.bottom);
+    open(button.offsetLeft, button.offsetTop + button.offsetHeight);
   });
   popup.addEventListener('keydown', (event) => {
     const all = list();

@@ -97,9 +97,7 @@
   // page again, and a tick changes little.
   function show(view) {
     if (view.failure !== undefined) return fail(view.failure);
-    if (view.words) {
-      // The document's language with them, so that a screen reader picks
-      // its voice.
+    if (view.words) {  // the document's language too: a screen reader's voice
       document.documentElement.lang = view.words.language;
       document.title = view.words.name;
       form.setAttribute('aria-label', view.words.name);
@@ -124,15 +122,9 @@
     if (view.tone) sound(view.tone);
     if (view.menu) menu.show(view.menu, view.menuDescription);
     if (view.hold) setTimeout(() => send('hold ' + view.hold[1]), view.hold[0]);
-    if (view.openMenu) {
-      const box = form.getBoundingClientRect();
-      menu.open(box.left + view.openMenu[0], box.top + view.openMenu[1]);
-    }
-    if (view.boxLeft) {
-      const box = document.getElementById(view.boxLeft);
-      box.setSelectionRange(0, 0);
-      box.scrollLeft = 0;
-    }
+    if (view.openMenu) menu.open(...view.openMenu);
+    if (view.boxLeft) Object.assign(document.getElementById(view.boxLeft), { scrollLeft: 0 })
+        .setSelectionRange(0, 0);
     if (view.setup !== undefined && '#' + view.setup !== location.hash) {
       history.replaceState(null, '', '#' + view.setup);
     }
@@ -230,10 +222,8 @@
     for (const name of names) document.getElementById(name).disabled = true;
   }
 
-  function fit() {
-    send('resize ' + document.documentElement.clientWidth + ' ' +
-         document.documentElement.clientHeight + ' ' + (window.devicePixelRatio || 1));
-  }
+  const fit = () => send('resize ' + document.documentElement.clientWidth + ' ' +
+                         document.documentElement.clientHeight + ' ' + (window.devicePixelRatio || 1));
 
   function listen() {
     const at = (event) => {
