@@ -230,13 +230,14 @@ TEST_F(Form1Test, ShiftF10OpensTheMenuAndAChoiceReachesTheModel) {
 TEST_F(Form1Test, AFingerHeldOnThePictureOpensTheMenuAndLeavesP) {
   auto w = Open(Editions()[0]);
   QMenu* menu = w->findChild<QToolButton*>("menuButton")->menu();
-  QPointingDevice* finger = QTest::createTouchDevice();
+  // Ours to delete: Qt keeps only a registration of it.
+  const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
   QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(200, 400));
   ASSERT_TRUE(w->model().view().probe.shown);
-  QTest::touchEvent(w.get(), finger).press(0, QPoint(500, 300));
+  QTest::touchEvent(w.get(), finger.get()).press(0, QPoint(500, 300));
   EXPECT_FALSE(menu->isVisible()) << "not yet";
   QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 3000);
-  QTest::touchEvent(w.get(), finger).release(0, QPoint(500, 300));
+  QTest::touchEvent(w.get(), finger.get()).release(0, QPoint(500, 300));
   menu->hide();
   const auto& p = w->model().view().probe;
   EXPECT_TRUE(p.shown);
