@@ -270,7 +270,8 @@ TEST_P(HoldTest, AFingerHeldStillOpensTheMenuAndLeavesP) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, HoldTest,
     ::testing::Values(
-        HoldRow{"OnFreePictureNoP", "press 100 50 touch; hold 1", true, false, 0, 0},
+        HoldRow{"OnFreePictureNoP", "press 100 50 touch; hold 1", true, false,
+                0, 0},
         HoldRow{"ThePressWaitsItsTime", "press 100 50 touch", false, true, 100,
                 50},
         HoldRow{"TheOldPStays",

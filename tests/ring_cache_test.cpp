@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/compose/band_compositor.h"
 #include "raster/base/worker_pool.h"
+#include "raster/compose/band_compositor.h"
 #include "raster/scan/ring_raster.h"
 #include "tests/row_name.h"
 

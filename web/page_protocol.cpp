@@ -291,7 +291,8 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
   }
   if (v.Changed(FormView::kOverlay)) {  // the layers to paint again
     std::string layers = v.Changed(FormView::kOverlayBelow) ? "0" : "";
-    if (v.Changed(FormView::kOverlayAbove)) layers += layers.empty() ? "1" : ",1";
+    if (v.Changed(FormView::kOverlayAbove))
+      layers += layers.empty() ? "1" : ",1";
     add("overlay", "[" + layers + "]");
   }
   if (v.Changed(FormView::kHold)) {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/base/worker_pool.h"
 #include "raster/compose/band_compositor.h"
 #include "raster/compose/dot_occlusion.h"
 #include "raster/compose/piled_discs.h"
-#include "raster/base/worker_pool.h"
 #include "raster/frame/disc_batch.h"
 #include "raster/frame/frame_pixels.h"
 #include "raster/frame/line_batcher.h"

@@ -7,8 +7,8 @@
 
 #include "canvas/plane_geometry.h"
 #include "canvas/water.h"
-#include "raster/compose/band_compositor.h"
 #include "raster/base/worker_pool.h"
+#include "raster/compose/band_compositor.h"
 #include "raster/frame/disc_batch.h"
 #include "raster/frame/dot_painter.h"
 #include "raster/frame/frame_pixels.h"
