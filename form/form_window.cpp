@@ -11,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -40,8 +42,7 @@ using Kind = window::FormEvent::Kind;
 }  // namespace
 
 FormWindow::FormWindow(Edition edition, const FormLayout& layout,
-                       const std::vector<std::string>& languages,
-                       QWidget* parent)
+                       const Start& start, QWidget* parent)
     : QWidget(parent),
       model_(edition, layout, PictureFor(*this)),
       clock_(kStoredTimerIntervalMs) {
@@ -68,7 +69,9 @@ FormWindow::FormWindow(Edition edition, const FormLayout& layout,
   connect(&clock_, &AnimationClock::Ticked, this,
           [this] { Send(EventOf(Kind::kTick)); });
   FormEvent load = EventOf(Kind::kLoad);
-  load.languages = languages;
+  load.languages = start.languages;
+  load.text = start.setup;
+  load.value = start.fullScreen ? 1 : 0;
   Send(load);
 }
 
@@ -119,19 +122,30 @@ void FormWindow::Show(const FormView& view) {
                     frame.deviceWidth(), frame.deviceHeight(),
                     frame.deviceWidth() * 4, QImage::Format_RGB32);
   }
-  image_.setDevicePixelRatio(frame.size().devicePixelRatio);
-  if (view.Changed(FormView::kLabel5)) {
-    QWidget* l = byId(ControlId::kLabelB);
-    l->move(model_.mapping().ToPixels(view.label5LeftTwips), l->y());
+  // The frame holds the form's pixels at the screen's ratio times the
+  // scale: one of its pixels to one of the screen's.
+  image_.setDevicePixelRatio(model_.mapping().devicePixelRatio);
+  if (view.Changed(FormView::kZoom)) {
+    PlaceControls();
+    ShowWords(view.words);
   }
-  if (view.Changed(FormView::kPhase)) {
+  if (view.Changed(FormView::kLabel5 | FormView::kZoom)) {
+    QWidget* l = byId(ControlId::kLabelB);
+    l->move(model_.windowMapping().ToPixels(view.label5LeftTwips), l->y());
+  }
+  if (view.Changed(FormView::kPhase | FormView::kZoom)) {
     if (auto* l = qobject_cast<QLabel*>(byId(ControlId::kLabel7))) {
       l->setText(FromUtf8(view.phaseCaption));
       l->setFont(FontAtPx(
           face_,
           {{}, view.phaseFontPx, LookOf(FontOf(ControlId::kLabel7)).bold},
-          model_.mapping().dotsPerInch));
+          fontDpi()));
     }
+  }
+  if (view.Changed(FormView::kFullScreen)) {
+    // Asked at the start: once the window is on the screen.
+    QTimer::singleShot(
+        0, this, [this, full = view.fullScreen] { ShowFullScreen(full); });
   }
   if (view.Changed(FormView::kStates)) {
     for (const FormView::Switch& s : view.switches) {
@@ -140,6 +154,13 @@ void FormWindow::Show(const FormView& view) {
       QWidget* w = byId(s.id);
       if (w != nullptr && w->accessibleDescription() != description) {
         w->setAccessibleDescription(description);
+      }
+      // A display switch that is on looks pressed.
+      auto* b = qobject_cast<QPushButton*>(w);
+      if (b != nullptr && s.pressed) {
+        const QSignalBlocker quiet(b);
+        b->setCheckable(true);
+        b->setChecked(*s.pressed);
       }
     }
   }
@@ -156,7 +177,8 @@ void FormWindow::Show(const FormView& view) {
   if (view.Changed(FormView::kAnnounce)) picture_->AnnounceChange();
   if (view.Changed(FormView::kTone)) tone_->Play(view.tone.on, view.tone.level);
   if (view.Changed(FormView::kOverlayAbove)) {
-    above_->Show(view.overlay.above, face_, FromUtf8(view.words.readoutName),
+    above_->Show(view.overlay.above, view.zoom, face_,
+                 FromUtf8(view.words.readoutName),
                  FromUtf8(view.probe.readout));
   }
   if (view.Changed(FormView::kPicture | FormView::kOverlayBelow)) update();
@@ -198,7 +220,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
       QRectF(r), image_,
       QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
   PaintDisplayList(painter, model_.view().overlay.below, face_,
-                   model_.mapping().dotsPerInch);
+                   model_.mapping().dotsPerInch, model_.view().zoom);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
@@ -211,6 +233,38 @@ void FormWindow::SendSize() {
   FormEvent e = At(Kind::kResize, QPointF(width(), height()));
   e.ratio = devicePixelRatioF();
   Send(e);
+}
+
+// A window manager fills the screen; without one (a kiosk, a bare X
+// server) the window's own geometry does, and Qt soon reads the window as
+// normal again: the window fills the screen as long as it was asked to.
+void FormWindow::ShowFullScreen(bool full) {
+  if (full == filling_) return;
+  filling_ = full;
+  if (full) {
+    normalGeometry_ = geometry();
+    showFullScreen();
+    if (screen() != nullptr) setGeometry(screen()->geometry());
+  } else {
+    showNormal();
+    if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+  }
+  TellScreen();
+}
+
+void FormWindow::TellScreen() {
+  // Once the change is through: it may come while a view is shown.
+  QTimer::singleShot(0, this, [this] {
+    FormEvent e = EventOf(Kind::kScreen);
+    e.value = isFullScreen() || filling_ ? 1 : 0;
+    Send(e);
+  });
+}
+
+// The window manager's own full screen too (its key, its menu).
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) TellScreen();
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
@@ -258,7 +312,6 @@ bool FormWindow::OfferKey(QKeyEvent* event, QObject* focus) {
     return true;
   }
   window::KeyPress key = KeyPressOf(*event);
-  if (key.key == window::Key::kOther) return false;
   if (const auto it = ids_.find(focus); it != ids_.end())
     key.focus = it->second;
   FormEvent e = EventOf(Kind::kKey);

@@ -14,6 +14,7 @@
 #include "controls/control_table.h"
 #include "form/animation_clock.h"
 #include "form/speed_bar.h"
+#include "form/start.h"
 #include "scene/wave_scene.h"
 #include "window/form_model.h"
 
@@ -32,9 +33,7 @@ class FormWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `languages`: --lang's or the desktop's, best first.
-  FormWindow(Edition edition, const FormLayout& layout,
-             const std::vector<std::string>& languages = {},
+  FormWindow(Edition edition, const FormLayout& layout, const Start& start = {},
              QWidget* parent = nullptr);
   ~FormWindow() override;
 
@@ -67,17 +66,27 @@ class FormWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls(const FormLayout& layout);
   QWidget* MakeControl(const ControlRow& row);
   void ShowWords(const window::FormView::Words& words);
+  // Every control at its place and in its font at the form's scale.
+  void PlaceControls();
+  // The resolution a font sized in the form's pixels is asked at: the
+  // screen's, divided by the scale.
+  double fontDpi() const {
+    return model_.mapping().dotsPerInch / model_.view().zoom;
+  }
   FontVariant FontOf(ControlId id) const;
   void LabelControls(const FormLayout& layout);
   void Send(const window::FormEvent& event);
   void SendSize();
   void Show(const window::FormView& view);
   void Fail(const QString& message);
+  void ShowFullScreen(bool full);
+  void TellScreen();
   // A key for P's rules; true when the model took it.
   bool OfferKey(QKeyEvent* event, QObject* focus);
   QWidget* byId(ControlId id) const {
@@ -97,6 +106,8 @@ class FormWindow : public QWidget {
   QImage image_;
   QString face_;  // the language's
   QWidget* firstFocus_ = nullptr;
+  QRect normalGeometry_;  // before full screen
+  bool filling_ = false;  // the screen, as asked
   bool activated_ = false;
   bool reported_ = false;
   bool pressing_ = false;

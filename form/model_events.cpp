@@ -33,6 +33,10 @@ window::Key KeyOf(int key) {
       return window::Key::kPageUp;
     case Qt::Key_PageDown:
       return window::Key::kPageDown;
+    case Qt::Key_Z:
+      return window::Key::kZ;
+    case Qt::Key_F11:
+      return window::Key::kF11;
     default:
       return window::Key::kOther;
   }

@@ -28,9 +28,10 @@ QPen PenOf(const OverlayShape& s) {
 }  // namespace
 
 void PaintDisplayList(QPainter& painter, const window::DisplayList& list,
-                      const QString& face, double dotsPerInch) {
+                      const QString& face, double dotsPerInch, double zoom) {
   if (list.shapes.empty()) return;
   painter.save();
+  painter.scale(zoom, zoom);
   painter.setRenderHint(QPainter::Antialiasing);
   for (const OverlayShape& s : list.shapes) {
     painter.setPen(PenOf(s));
@@ -89,13 +90,17 @@ OverlayLayer::OverlayLayer(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-void OverlayLayer::Show(const window::DisplayList& list, const QString& face,
-                        const QString& name, const QString& description) {
-  const auto area = [](const window::PixelBox& b) {
-    return QRectF(b.left, b.top, b.width, b.height).toAlignedRect();
+void OverlayLayer::Show(const window::DisplayList& list, double zoom,
+                        const QString& face, const QString& name,
+                        const QString& description) {
+  const auto area = [](const window::PixelBox& b, double z) {
+    return QRectF(b.left * z, b.top * z, b.width * z, b.height * z)
+        .toAlignedRect();
   };
-  const QRect was = area(list_.bounds);
+  // The whole layer when the scale changed: the old place is elsewhere.
+  const QRect was = zoom == zoom_ ? area(list_.bounds, zoom_) : rect();
   list_ = list;
+  zoom_ = zoom;
   face_ = face;
   if (accessibleName() != name) setAccessibleName(name);
   if (accessibleDescription() != description) {
@@ -103,12 +108,12 @@ void OverlayLayer::Show(const window::DisplayList& list, const QString& face,
   }
   setGeometry(parentWidget()->rect());
   setVisible(!list.shapes.empty());
-  update(was | area(list.bounds));
+  update(was | area(list.bounds, zoom));
 }
 
 void OverlayLayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintDisplayList(painter, list_, face_, logicalDpiY());
+  PaintDisplayList(painter, list_, face_, logicalDpiY(), zoom_);
 }
 
 }  // namespace wave::form

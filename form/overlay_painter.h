@@ -10,10 +10,11 @@ class QPainter;
 
 namespace wave::form {
 
-// The one painter of what lies over the picture: the model's shapes,
-// copied; the texts in `face` (the language's faces) at `dotsPerInch`.
+// The one painter of what lies over the picture: the model's shapes in the
+// form's pixels, copied at the form's scale `zoom`; the texts in `face`
+// (the language's faces) at `dotsPerInch`.
 void PaintDisplayList(QPainter& painter, const window::DisplayList& list,
-                      const QString& face, double dotsPerInch);
+                      const QString& face, double dotsPerInch, double zoom);
 
 // The layer above the controls: a window-wide widget that takes no clicks
 // and no focus, and paints its list; hidden while that is empty. What it
@@ -24,7 +25,7 @@ class OverlayLayer : public QWidget {
  public:
   explicit OverlayLayer(QWidget* parent);
   // Kept until the next call.
-  void Show(const window::DisplayList& list, const QString& face,
+  void Show(const window::DisplayList& list, double zoom, const QString& face,
             const QString& name, const QString& description);
 
  protected:
@@ -32,6 +33,7 @@ class OverlayLayer : public QWidget {
 
  private:
   window::DisplayList list_;
+  double zoom_ = 1;
   QString face_;
 };
 

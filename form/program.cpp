@@ -76,7 +76,8 @@ int RunProgram(int argc, char** argv, const char* programName,
                const char* desktopId, const CreateWindow& createWindow) {
   g_programName = programName;
   bool check = false;
-  std::vector<std::string> languages;
+  Start start;
+  std::vector<std::string>& languages = start.languages;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--version") {
@@ -87,6 +88,9 @@ int RunProgram(int argc, char** argv, const char* programName,
     if (arg.rfind("--lang=", 0) == 0) {
       languages = {std::string(arg.substr(std::string_view("--lang=").size()))};
     }
+    // Read as a link's field: a value out of bounds is passed over.
+    if (arg.rfind("--zoom=", 0) == 0) start.setup = arg.substr(2);
+    if (arg == "--full-screen") start.fullScreen = true;
   }
   if (NeedsXDisplay() && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -106,7 +110,7 @@ int RunProgram(int argc, char** argv, const char* programName,
   if (languages.empty()) languages = DesktopLanguages();
   std::unique_ptr<QWidget> window;
   try {
-    window = createWindow(languages);
+    window = createWindow(start);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", programName, e.what());
     return 1;

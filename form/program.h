@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "form/start.h"
+
 namespace wave::form {
 
 // Starts a one-window program: opens the display (or says in one line why
@@ -18,9 +20,10 @@ namespace wave::form {
 // its title and size (and the scale factor, unless 1) once it is on screen
 // and ends (0), a way to see that an installation works.
 // The languages the window is to speak, best first: --lang=LANG's, else the
-// desktop's (LANGUAGE, then the locale's).
-using CreateWindow =
-    std::function<std::unique_ptr<QWidget>(const std::vector<std::string>&)>;
+// desktop's (LANGUAGE, then the locale's). --zoom=fit or --zoom=FACTOR (1 to
+// 4) scales the whole form, as a link's zoom does; --full-screen fills the
+// screen with it, fitted.
+using CreateWindow = std::function<std::unique_ptr<QWidget>(const Start&)>;
 int RunProgram(int argc, char** argv, const char* programName,
                const char* desktopId, const CreateWindow& createWindow);
 

@@ -23,6 +23,14 @@ using window::FormEvent;
 using window::FormView;
 using Kind = window::FormEvent::Kind;
 
+// A font of the table's at the form's scale.
+QFont Scaled(QFont font, double zoom) {
+  if (zoom != 1 && font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * zoom);
+  }
+  return font;
+}
+
 }  // namespace
 
 QWidget* FormWindow::MakeControl(const ControlRow& row) {
@@ -33,7 +41,12 @@ QWidget* FormWindow::MakeControl(const ControlRow& row) {
       auto* b = new QPushButton(caption, this);
       b->setAutoDefault(false);
       b->setDefault(false);
-      connect(b, &QPushButton::clicked, this,
+      // A display switch is checkable: a screen reader toggles it, which
+      // clicks nothing, so its toggle is its click.
+      connect(b, &QPushButton::clicked, this, [this, b, id] {
+        if (!b->isCheckable()) Send(OnControl(Kind::kClick, id));
+      });
+      connect(b, &QPushButton::toggled, this,
               [this, id] { Send(OnControl(Kind::kClick, id)); });
       return b;
     }
@@ -72,7 +85,7 @@ void FormWindow::BuildControls(const FormLayout& layout) {
   std::vector<const ControlRow*> windowed;
   // Later siblings stack above earlier ones.
   const std::vector<const ControlRow*> ordered = StackingOrder(layout);
-  const ScreenMapping& mapping = model_.mapping();
+  const ScreenMapping mapping = model_.windowMapping();
   for (const ControlRow* c : ordered) {
     QWidget* widget = MakeControl(*c);
     widget->setObjectName(FromUtf8(c->name));
@@ -86,7 +99,7 @@ void FormWindow::BuildControls(const FormLayout& layout) {
                         mapping.ToPixels(c->width),
                         mapping.ToPixels(c->height));
     if (c->font != FontVariant::WindowDefault)
-      widget->setFont(FontFor(c->font, face_));
+      widget->setFont(Scaled(FontFor(c->font, face_), model_.view().zoom));
     widget->setFocusPolicy(c->focusOrder > 0 ? Qt::StrongFocus : Qt::NoFocus);
     if (c->focusOrder > 0) {
       widget->installEventFilter(this);  // P's keys first
@@ -120,6 +133,17 @@ void FormWindow::BuildControls(const FormLayout& layout) {
   }
 }
 
+void FormWindow::PlaceControls() {
+  const ScreenMapping mapping = model_.windowMapping();
+  ForEachRow(model_.layout(), [&](const ControlRow& c) {
+    QWidget* widget = byId(c.id);
+    if (widget == nullptr) return;
+    widget->setGeometry(mapping.ToPixels(c.left), mapping.ToPixels(c.top),
+                        mapping.ToPixels(c.width), mapping.ToPixels(c.height));
+  });
+  extras_->Place(mapping, nullptr);
+}
+
 FontVariant FormWindow::FontOf(ControlId id) const {
   FontVariant variant = FontVariant::WindowDefault;
   ForEachRow(model_.layout(), [&](const ControlRow& row) {
@@ -136,7 +160,7 @@ void FormWindow::ShowWords(const FormView::Words& words) {
   setLocale(locale);
   setAccessibleName(FromUtf8(words.name));
   face_ = FromUtf8(words.face);
-  const double dpi = model_.mapping().dotsPerInch;
+  const double dpi = fontDpi();
   const QFont buttons =
       FontAtPx(face_, {{}, words.buttonFontPx, false, true}, dpi);
   for (const FormView::ControlWords& c : words.controls) {
@@ -150,7 +174,7 @@ void FormWindow::ShowWords(const FormView::Words& words) {
       l->setText(FromUtf8(c.caption));
       l->setFont(FontAtPx(face_, {{}, c.fontPx, LookOf(variant).bold}, dpi));
     } else if (variant != FontVariant::WindowDefault) {
-      widget->setFont(FontFor(variant, face_));
+      widget->setFont(Scaled(FontFor(variant, face_), model_.view().zoom));
     }
     if (!c.accessibleName.empty()) {
       widget->setAccessibleName(FromUtf8(c.accessibleName));

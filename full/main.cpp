@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
   return wave::form::RunProgram(
       argc, argv, "sarvel11", "org.sarvel.sarvel11",
-      [](const std::vector<std::string>& languages) {
-        return std::make_unique<wave::full::Form1>(languages);
+      [](const wave::form::Start& start) {
+        return std::make_unique<wave::full::Form1>(start);
       });
 }

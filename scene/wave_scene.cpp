@@ -24,9 +24,12 @@ constexpr double kSourceY = WaveGeometry::kSourceY;
 constexpr double kTwipsPerUnit = WaveGeometry::kTwipsPerUnit;
 constexpr std::int64_t kFrontAdvance = 100;
 constexpr double kMarkRadius = 20;
-constexpr double kCurveReach = 9;    // length units from the midpoint
-constexpr double kCurveStep = 0.05;  // length units
-constexpr float kFallback = 0.1f;    // replaces a zero wavelength or distance
+constexpr double kCurveReach = 9;  // length units from the midpoint
+constexpr double kCentralLineEnd = 15000;
+// However much a window shows: a frame is at most 100,000 pixels a side.
+constexpr double kFarthestReach = 4000;  // length units
+constexpr double kCurveStep = 0.05;      // length units
+constexpr float kFallback = 0.1f;  // replaces a zero wavelength or distance
 
 std::int16_t Flip(std::int16_t value) { return value == 0 ? 1 : 0; }
 
@@ -202,6 +205,7 @@ bool WaveScene::SwitchOn(SceneSwitch which) const {
 }
 
 void WaveScene::StepFrame() {
+  drawn_ = true;
   canvas_.Cls();
   canvas_.SetDrawWidth(4);
   canvas_.SetDrawStyle(kDotted);
@@ -264,15 +268,16 @@ void WaveScene::StepFrame() {
 }
 
 // Each member is x²/A² − y²/B² = 1 about the midpoint, foci at the sources,
-// path difference 2A = a·λ. A member whose |A| exceeds the reach of 9 units
-// has no point to draw, and |A| only grows with a, so the family ends there.
+// path difference 2A = a·λ. A member whose |A| exceeds the reach has no
+// point to draw, and |A| only grows with a, so the family ends there.
 template <class Body>
 void WaveScene::ForMembers(double offset, Body body) const {
   const double lambda = Wavelength;
   const double end = Separation / lambda;
+  const double reach = CurveReach(WaveGeometry::MidpointX(Separation));
   for (double a = offset; a <= end; a += 1) {
     const double A = a * lambda / 2;
-    if (!(std::fabs(A) <= kCurveReach)) break;
+    if (!(std::fabs(A) <= reach)) break;
     body(a, A);
   }
 }
@@ -288,6 +293,13 @@ void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
                                Color color) {
   const double d = v.d;
   const double xM = v.xM;
+  const double reach = CurveReach(xM);
+  // Beyond the form a member ends once it has left what is shown above
+  // and below (|y| only grows along it); within it every pass is made.
+  const double shownY =
+      beyond_ ? std::max(kSourceY - beyond_->top, beyond_->bottom - kSourceY) /
+                    kTwipsPerUnit
+              : std::numeric_limits<double>::infinity();
 
   ForMembers(offset, [&](double, double A) {
     const double A2 = A * A;
@@ -295,7 +307,8 @@ void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
     const double B = std::sqrt(std::max(0.0, d * d / 4 - A2));
     double xp = A;
     double yp = 0;
-    for (double x = A; x <= kCurveReach; x += kCurveStep) {
+    for (double x = A; x <= reach; x += kCurveStep) {
+      if (std::fabs(yp) > shownY) break;
       // NaN where x² < A² (wavelength and distance both negative): the
       // segments touching such a point are not drawn.
       const double y = (B / A) * std::sqrt(x * x - A2);
@@ -313,7 +326,21 @@ void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
     }
   });
   canvas_.SetDrawWidth(4);
-  if (offset == 1) DrawLine(xM, 0, xM, 15000, color);
+  if (offset == 1) {
+    DrawLine(
+        xM, 0, xM,
+        beyond_ ? std::max(kCentralLineEnd, beyond_->bottom) : kCentralLineEnd,
+        color);
+  }
+}
+
+double WaveScene::CurveReach(double xM) const {
+  if (!beyond_) return kCurveReach;
+  const double farthest =
+      std::max(xM - beyond_->left, beyond_->right - xM) / kTwipsPerUnit;
+  // NaN (an infinite distance) reaches as far as within the form.
+  return std::clamp(std::isnan(farthest) ? kCurveReach : farthest, kCurveReach,
+                    kFarthestReach);
 }
 
 // Crest crossings: A's crests (from the front) with B's (from front − oB);

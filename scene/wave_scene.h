@@ -104,6 +104,13 @@ class WaveScene {
   bool SwitchOn(SceneSwitch which) const;
   // Shows the water so from the same instant on (the frame drawn again).
   void ShowWater(WaterView view);
+  // What the window shows (twips) where it shows more than the form's
+  // client area; none where it shows no more. Within the form's area the
+  // line families stop 9 units from the midpoint; beyond it they run on to
+  // the edges of what is shown, as the rings do. From the next frame on.
+  void ShowBeyondForm(std::optional<VisibleArea> shown) { beyond_ = shown; }
+  // Whether a frame has been drawn since the program started.
+  bool drawn() const { return drawn_; }
 
   Edition edition() const { return edition_; }
 
@@ -117,6 +124,8 @@ class WaveScene {
 
  private:
   void DrawHyperbolas(const FrameValues& v, double offset, Color color);
+  // How far from the midpoint (length units) the families are traced.
+  double CurveReach(double xM) const;
   // Runs body(a, A) for each member a family of that offset draws: path
   // difference a wavelengths, half of it A length units.
   template <class Body>
@@ -144,6 +153,8 @@ class WaveScene {
   Edition edition_;
   Canvas& canvas_;
   FormControls& form_;
+  std::optional<VisibleArea> beyond_;
+  bool drawn_ = false;
 };
 
 }  // namespace wave

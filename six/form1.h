@@ -11,9 +11,8 @@ class Form1 : public form::FormWindow {
   Q_OBJECT
 
  public:
-  // `languages`: --lang's or the desktop's, best first.
-  explicit Form1(const std::vector<std::string>& languages = {})
-      : form::FormWindow(Edition::Six, kForm1, languages) {}
+  explicit Form1(const form::Start& start = {})
+      : form::FormWindow(Edition::Six, kForm1, start) {}
 };
 
 }  // namespace wave::six

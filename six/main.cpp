@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
   return wave::form::RunProgram(
       argc, argv, "sarvel6", "org.sarvel.sarvel6",
-      [](const std::vector<std::string>& languages) {
-        return std::make_unique<wave::six::Form1>(languages);
+      [](const wave::form::Start& start) {
+        return std::make_unique<wave::six::Form1>(start);
       });
 }

@@ -103,9 +103,15 @@ def find_app(name):
     return wait_for(look)
 
 
+# A switch that is on looks and reads pressed: Qt gives a checkable
+# button the check box's role.
+SWITCH = (pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX)
+
+
 def by_name(frame, role, name):
+    roles = role if isinstance(role, tuple) else (role,)
     for node in descendants(frame):
-        if node.getRole() == role and node.name == name:
+        if node.getRole() in roles and node.name == name:
             return node
     return None
 
@@ -113,9 +119,11 @@ def by_name(frame, role, name):
 def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    check("Press" in names, f"{button.name}: no Press action in {names}")
-    if "Press" in names:
-        action.doAction(names.index("Press"))
+    # A switch's action is to toggle it.
+    verb = next((n for n in ("Press", "Toggle") if n in names), None)
+    check(verb is not None, f"{button.name}: no Press action in {names}")
+    if verb is not None:
+        action.doAction(names.index(verb))
 
 
 def settles(get, expected_part, seconds=5):
@@ -146,7 +154,7 @@ def read_in_english(path, display):
               f"{program} in English: window named {frame and frame.name!r}")
         if frame is None:
             return
-        button = by_name(frame, pyatspi.ROLE_PUSH_BUTTON, "Antinodal")
+        button = by_name(frame, SWITCH, "Antinodal")
         check(button is not None and button.description.startswith(
             "Show or hide the antinodal lines. Now "),
               f"{program} in English: Antinodal reads "
@@ -181,12 +189,15 @@ def read_program(path, display, full):
         buttons = ["腹線", "節線", "駒送り", "山と谷", "リセット", "自動/手動"]
         if full:
             buttons.append("位相")
-        controls = [(pyatspi.ROLE_PUSH_BUTTON, b) for b in buttons]
+        # The display switches are toggle buttons, pressed while on.
+        switches = ("腹線", "節線", "山と谷")
+        controls = [(SWITCH if b in switches else pyatspi.ROLE_PUSH_BUTTON, b)
+                    for b in buttons]
         controls += [(pyatspi.ROLE_TEXT, t) for t in ("波長", "距離", "点の大きさ")]
         controls += [(pyatspi.ROLE_SCROLL_BAR, "速さ"), (pyatspi.ROLE_IMAGE, "波の図")]
         for role, name in controls:
             node = by_name(frame, role, name)
-            check(node is not None, f"{program}: no {pyatspi.Accessible.getRoleName(node) if node else role} named {name}")
+            check(node is not None, f"{program}: no {role} named {name}")
             if node is not None:
                 check(japanese(node.description),
                       f"{program}: {name} has no Japanese description")
@@ -211,7 +222,7 @@ def read_program(path, display, full):
 
         # The picture's description, before and after the switches.
         picture = by_name(frame, pyatspi.ROLE_IMAGE, "波の図")
-        antinodal = by_name(frame, pyatspi.ROLE_PUSH_BUTTON, "腹線")
+        antinodal = by_name(frame, SWITCH, "腹線")
         step = by_name(frame, pyatspi.ROLE_PUSH_BUTTON, "駒送り")
         run = by_name(frame, pyatspi.ROLE_PUSH_BUTTON, "自動/手動")
         if None in (picture, antinodal, step, run):
@@ -238,6 +249,9 @@ def read_program(path, display, full):
               f"{program}: picture after 腹線: {after!r}")
         state = settles(lambda: antinodal.description, "表示中")
         check(state.endswith("いまは表示中"), f"{program}: 腹線 reads {state!r}")
+        check(antinodal.getState().contains(pyatspi.STATE_CHECKED)
+              or antinodal.getState().contains(pyatspi.STATE_PRESSED),
+              f"{program}: 腹線 on does not read as pressed")
         if full:
             phase = by_name(frame, pyatspi.ROLE_PUSH_BUTTON, "位相")
             press(phase)

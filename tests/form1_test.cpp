@@ -256,7 +256,7 @@ TEST_F(Form1Test, ThePainterDrawsTheListWhereItSays) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    form::PaintDisplayList(painter, list, "DejaVu Sans", 96);
+    form::PaintDisplayList(painter, list, "DejaVu Sans", 96, 1);
   }
   const QColor ring = image.pixelColor(27, 20);  // 7 to 9 from the centre
   EXPECT_TRUE(ring.red() > 240 && std::abs(ring.green() - 128) < 20 &&

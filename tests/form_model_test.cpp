@@ -411,7 +411,8 @@ TEST(FormModelTest, TheMenuChoosesTheWater) {
   EXPECT_FALSE(chose.menu[0].checked);
   EXPECT_TRUE(chose.menu[1].checked);
   EXPECT_EQ(chose.menuDescription,
-            "水面や振幅の表示、P の音とグラフ、線の番号を選ぶメニューを開く。"
+            "水面や振幅の表示、P "
+            "の音とグラフ、線の番号、拡大と全画面を選ぶメニューを開く。"
             "いまは水面");
   EXPECT_NE(m.model.Description().find("水面の高さを濃淡で表示中"),
             std::string::npos);
@@ -549,6 +550,160 @@ TEST(SetupLinkTest, TextsComeBackAsWritten) {
   EXPECT_EQ(ReadSetupLink(WriteSetupLink(longOne)).wavelength->size(), 200u);
 }
 
+// The form's scale for a few windows, worked out by hand: fitted, the
+// form's client area (682 × 476 pixels at 96 dpi) fills the window as far
+// as its shape allows; the frame covers the window in the form's pixels.
+struct ZoomRow {
+  const char* name;
+  const char* script;
+  double zoom;
+  int frameWidth, frameHeight;  // the form's pixels
+  bool fullScreen;              // as asked for
+};
+
+class ZoomTest : public ::testing::TestWithParam<ZoomRow> {};
+
+TEST_P(ZoomTest, ScalesTheWholeFormAsChosen) {
+  Model m;
+  const ZoomRow& row = GetParam();
+  Play(m.model, row.script);
+  const FormView& v = m.model.view();
+  EXPECT_NEAR(v.zoom, row.zoom, 1e-9);
+  EXPECT_EQ(m.model.frame().size().width, row.frameWidth);
+  EXPECT_EQ(m.model.frame().size().height, row.frameHeight);
+  EXPECT_EQ(v.fullScreen, row.fullScreen);
+  // One pixel of the frame to one of the screen's.
+  EXPECT_NEAR(m.model.frame().size().devicePixelRatio,
+              row.zoom * m.model.mapping().devicePixelRatio, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZoomTest,
+    ::testing::Values(
+        ZoomRow{"TheFormsOwnSize", "load -; resize 682 476 1", 1, 682, 476,
+                false},
+        ZoomRow{"OwnSizeInALargeWindowShowsMore", "load -; resize 1920 1080 1",
+                1, 1920, 1080, false},
+        ZoomRow{"FittedToAWideScreen", "load - zoom=fit; resize 1920 1080 1",
+                1080.0 / 476, 847, 476, false},  // 1920 × 476 / 1080 = 846.2
+        ZoomRow{"FittedToAnUprightTablet", "load - zoom=fit; resize 768 1024 1",
+                768.0 / 682, 682, 910, false},  // 1024 × 682 / 768 = 909.3
+        ZoomRow{"FittedToTheFormsShape", "load - zoom=fit; resize 1364 952 1",
+                2, 682, 476, false},
+        ZoomRow{"FittedOnADenseScreen", "load - zoom=fit; resize 1364 952 2", 2,
+                682, 476, false},
+        ZoomRow{"FittedSmallerInASmallWindow",
+                "load - zoom=fit; resize 341 238 1", 0.5, 682, 476, false},
+        ZoomRow{"AFactorInASmallWindow", "load - zoom=3; resize 800 600 1", 3,
+                682, 476, false},
+        ZoomRow{"FullScreenFitsAtAnyFactor",
+                "load - zoom=3; resize 1920 1080 1; screen 1", 1080.0 / 476,
+                847, 476, true},
+        ZoomRow{"LeavingFullScreenGivesTheFactorBack",
+                "load - zoom=3; screen 1; resize 1920 1080 1; screen 0", 3, 682,
+                476, false},
+        ZoomRow{"TheMenuFits", "load -; resize 1364 952 1; choose zoomFit", 2,
+                682, 476, false},
+        ZoomRow{"TheMenuGivesTheOwnSizeBack",
+                "load - zoom=fit; resize 1364 952 1; choose zoomOne", 1, 1364,
+                952, false},
+        ZoomRow{"ZFits", "load -; resize 1364 952 1; key 0 0 Command1 Z", 2,
+                682, 476, false},
+        ZoomRow{"ZInABoxIsTyped", "load -; resize 1364 952 1; key 0 0 Text1 z",
+                1, 1364, 952, false},
+        ZoomRow{"F11AsksForTheScreen", "load -; key 0 0 - F11", 1, 682, 476,
+                true},
+        ZoomRow{"EscLeavesIt",
+                "load -; key 0 0 - F11; screen 1; key 0 0 - Escape", 1, 682,
+                476, false},
+        ZoomRow{"NoFullScreenToBeHad", "load -; screen -1; key 0 0 - F11", 1,
+                682, 476, false},
+        ZoomRow{"TheDesktopsProjectorStart",
+                "load ja zoom=fit; resize 1920 1080 1", 1080.0 / 476, 847, 476,
+                false}),
+    wave::testing::RowName());
+
+// At any scale a press lands on the same place of the picture: the
+// window's point divided by the scale.
+TEST(ZoomTest, APressLandsOnTheSamePlaceAtAnyScale) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> x(100, 600), y(100, 400);
+  constexpr double kScales[] = {0.5, 1.25, 2, 2.5, 3, 4};
+  for (int i = 0; i < 50; ++i) {
+    const double px = x(random), py = y(random), z = kScales[random() % 6];
+    Model own, zoomed;
+    Play(own.model, "load -; click Command3");
+    Play(zoomed.model, "load -; click Command3; resize " +
+                           std::to_string(682 * z) + " " +
+                           std::to_string(476 * z) + " 1; choose zoomFit");
+    const FormView& a = Play(
+        own.model, "press " + std::to_string(px) + " " + std::to_string(py));
+    const FormView& b = Play(zoomed.model, "press " + std::to_string(px * z) +
+                                               " " + std::to_string(py * z));
+    ASSERT_EQ(b.zoom, z);
+    ASSERT_TRUE(b.probe.shown);
+    EXPECT_NEAR(b.probe.xPx, a.probe.xPx, 1e-3);
+    EXPECT_NEAR(b.probe.yPx, a.probe.yPx, 1e-3);
+    EXPECT_EQ(b.probe.readout, a.probe.readout);
+  }
+}
+
+// A new scale draws the same instant again; the link keeps the zoom.
+TEST(ZoomTest, ANewScaleRedrawsTheInstantAndTheLinkKeepsIt) {
+  Model m;
+  Play(m.model, "load -; resize 1364 952 1");
+  EXPECT_EQ(m.model.view().setup.find("zoom"), std::string::npos);
+  Play(m.model, "choose zoomFit");
+  EXPECT_FALSE(m.model.scene().drawn()) << "no frame before the first";
+  Play(m.model, "click Command3");
+  const std::int64_t front = m.model.scene().FrontRadius;
+  const FormView& after = Play(m.model, "resize 1920 1080 1");
+  EXPECT_TRUE(after.Changed(FormView::kPicture | FormView::kZoom));
+  EXPECT_EQ(m.model.scene().FrontRadius, front);
+  EXPECT_NE(after.setup.find("&zoom=fit"), std::string::npos) << after.setup;
+  Play(m.model, "choose zoomOne");
+  EXPECT_EQ(m.model.view().setup.find("zoom"), std::string::npos);
+}
+
+struct ZoomLinkRow {
+  const char* name;
+  const char* fragment;
+  std::optional<double> zoom;
+};
+
+class ZoomLinkTest : public ::testing::TestWithParam<ZoomLinkRow> {};
+
+TEST_P(ZoomLinkTest, OnlyFitOrAFactorFromOneToFourIsRead) {
+  EXPECT_EQ(ReadSetupLink(GetParam().fragment).zoom, GetParam().zoom);
+  Model m;
+  Play(m.model,
+       std::string("load - ") + GetParam().fragment + "; resize 1364 952 1");
+  EXPECT_NEAR(m.model.view().zoom,
+              !GetParam().zoom        ? 1.0
+              : *GetParam().zoom == 0 ? 2.0
+                                      : *GetParam().zoom,
+              1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZoomLinkTest,
+    ::testing::Values(ZoomLinkRow{"Fit", "zoom=fit", 0.0},
+                      ZoomLinkRow{"AFactor", "zoom=2.5", 2.5},
+                      ZoomLinkRow{"TheLeast", "zoom=1", 1.0},
+                      ZoomLinkRow{"TheGreatest", "zoom=4", 4.0},
+                      ZoomLinkRow{"Zero", "zoom=0", std::nullopt},
+                      ZoomLinkRow{"Negative", "zoom=-2", std::nullopt},
+                      ZoomLinkRow{"NotANumber", "zoom=NaN", std::nullopt},
+                      ZoomLinkRow{"Infinite", "zoom=inf", std::nullopt},
+                      ZoomLinkRow{"Huge", "zoom=1e308", std::nullopt},
+                      ZoomLinkRow{"JustOver", "zoom=4.0001", std::nullopt},
+                      ZoomLinkRow{"JustUnder", "zoom=0.999", std::nullopt},
+                      ZoomLinkRow{"Text", "zoom=big", std::nullopt},
+                      ZoomLinkRow{"FitWithMore", "zoom=fit2", std::nullopt},
+                      ZoomLinkRow{"Markup", "zoom=%3Cscript%3E2", std::nullopt},
+                      ZoomLinkRow{"Empty", "zoom=", std::nullopt}),
+    wave::testing::RowName());
+
 TEST(FormModelTest, TheFrameIsNeverSmallerThanTheWindowNorShrinks) {
   Model m;
   Play(m.model, "resize 300 200 2");
@@ -656,7 +811,8 @@ INSTANTIATE_TEST_SUITE_P(
                             m.view().menuDescription;
                    },
                    "View: Surface. Opens the menu: the water view, the sound "
-                   "and graph at P, the lines' orders and the language. Now "
+                   "and graph at P, the lines' orders, the size, full screen "
+                   "and the language. Now "
                    "Lines and rings only"},
         EnglishRow{"AFailure", "",
                    [](FormModel& m, const FormView&) {

@@ -32,7 +32,7 @@ int Count(const std::string& text, const std::string& part) {
 
 TEST(PageProtocolTest, TheTableGoesToThePageWholeInFocusOrder) {
   for (const auto& [edition, count] :
-       {std::pair{Edition::Full, 18 + 8}, std::pair{Edition::Six, 16 + 8}}) {
+       {std::pair{Edition::Full, 18 + 11}, std::pair{Edition::Six, 16 + 11}}) {
     auto model = Model(edition);
     const std::string json = ControlsJson(model);
     EXPECT_EQ(Count(json, "\"name\":"), count)
@@ -41,8 +41,9 @@ TEST(PageProtocolTest, TheTableGoesToThePageWholeInFocusOrder) {
     // Command1 is the first control to take the focus; Text3 the last.
     EXPECT_LT(json.find("\"Command1\""), json.find("\"Command2\""));
     EXPECT_GT(json.find("\"Text3\""), json.find("\"HScroll1\""));
-    EXPECT_NE(json.find("\"name\":\"Label1\",\"kind\":\"label\","
-                        "\"caption\":\"波長\",\"left\":184,\"top\":8"),
+    EXPECT_NE(json.find("\"name\":\"Label1\",\"left\":184,\"top\":8,"),
+              std::string::npos);
+    EXPECT_NE(json.find("\"kind\":\"label\",\"caption\":\"波長\""),
               std::string::npos);
     EXPECT_NE(json.find("\"labelFor\":\"Text1\""), std::string::npos);
   }
@@ -76,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"ASwitchIsAnnounced", "click Command1", "\"announce\":true"},
         LineRow{"TheClockStops", "click Command6", "\"interval\":0"},
         LineRow{"KeyPFromTheBody", "key 0 0 - p", "\"keyTaken\":true"},
-        LineRow{"KeyPInABox", "key 0 0 Text1 p", ""},
+        LineRow{"KeyPInABox", "key 0 0 Text1 p", "{\"keyboard\":true}"},
+        LineRow{"TheScreenAskedFor", "choose fullScreen",
+                "\"fullScreen\":true"},
         LineRow{"APressDrawsPAboveTheControls", "press 100 50",
                 "\"overlay\":[1]"},
         LineRow{"AFingerWaits", "press 100 50 touch", "\"hold\":[600,1]"},
@@ -89,6 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"NoNumber", "press x 3", ""},
         LineRow{"NoSuchEvent", "explode", ""}, LineRow{"Nothing", "", ""}),
     wave::testing::RowName());
+
+// At a scale every place and size of the page is the window's: twice the
+// form's at twice its size (Label1 stands at 184, 8 and Text1's font is
+// 19 pixels at the form's own size).
+TEST(DispatchTest, AtAScaleThePlacesAreTheWindows) {
+  auto model = Model(Edition::Full);
+  Dispatch(model, "load - zoom=fit");
+  const std::string answer = Dispatch(model, "resize 1364 952 1");
+  for (const char* part :
+       {"\"zoom\":2", "\"size\":[1364,952]",
+        "{\"name\":\"Label1\",\"left\":368,\"top\":16,",
+        "{\"name\":\"Text1\",\"left\":464,\"top\":16,\"width\":82,"
+        "\"height\":50,\"fontPx\":38}"}) {
+    EXPECT_NE(answer.find(part), std::string::npos) << part << " in " << answer;
+  }
+  // Points come and go in the window's pixels.
+  EXPECT_NE(Dispatch(model, "menu 30 40").find("\"openMenu\":[30,40]"),
+            std::string::npos);
+}
 
 }  // namespace
 }  // namespace wave::web

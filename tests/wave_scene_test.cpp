@@ -7,10 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/row_name.h"
 #include "tests/support/literal_frame.h"
 #include "tests/support/recording_canvas.h"
 
@@ -432,6 +434,86 @@ TEST(WaveSceneTest, BothNegativeDrawsOnlyRealPointsOfTheFamily) {
   for (const Call& l : lines) {
     if (l.b == 0 && l.d == 15000) continue;
     EXPECT_GE(std::fabs(l.a - 2500), 500 - 0.01f) << l;
+  }
+}
+
+// Where the window shows more than the form, the families run to the
+// edges of what it shows; within the form they stop 9 units out.
+struct ReachRow {
+  const char* name;
+  const char* wavelength;
+  const char* distance;
+  std::optional<VisibleArea> shown;
+  double rightmost, leftmost;  // of the families' segments, twips
+  double centralEnd;
+};
+
+class ReachTest : public ::testing::TestWithParam<ReachRow> {};
+
+TEST_P(ReachTest, TheFamiliesRunToTheEdgeOfWhatIsShown) {
+  const ReachRow& row = GetParam();
+  Fixture f;
+  f.form.text1 = row.wavelength;
+  f.form.text2 = row.distance;
+  f.scene.ShowAntinodal = 1;
+  f.scene.ShowBeyondForm(row.shown);
+  f.Step();
+  double right = -1e9, left = 1e9, central = 0;
+  for (const Call& l : f.canvas.Lines()) {
+    if (l.a == l.c && l.b == 0) {
+      central = l.d;
+      continue;
+    }
+    right = std::max({right, double{l.a}, double{l.c}});
+    left = std::min({left, double{l.a}, double{l.c}});
+  }
+  // One step of the trace is 25 twips.
+  EXPECT_NEAR(right, row.rightmost, 25.5);
+  EXPECT_NEAR(left, row.leftmost, 25.5);
+  EXPECT_EQ(central, row.centralEnd);
+}
+
+// The member of path difference d lies on the sources' line, so it runs
+// out as far as the trace goes: xM ± 500 × reach.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReachTest,
+    ::testing::Values(
+        ReachRow{"WithinTheFormNineUnits", "2", "6", std::nullopt, 10000, 1000,
+                 15000},
+        ReachRow{"AWideWindowToItsRightEdge", "2", "6",
+                 VisibleArea{0, 0, 20000, 7140}, 20000, 5500 - 14500, 15000},
+        ReachRow{"ATallWindowTakesTheCentreLineDown", "2", "6",
+                 VisibleArea{0, 0, 10230, 30000}, 5500 + 5500, 0, 30000},
+        ReachRow{"AFarMidpointToTheLeftEdge", "2", "20",
+                 VisibleArea{0, 0, 15000, 10000}, 18000, 0, 15000},
+        ReachRow{"NeverShortOfNineUnits", "0.4", "0.5",
+                 VisibleArea{0, 0, 8000, 20000}, 4125 + 4500, 4125 - 4500,
+                 20000}),
+    wave::testing::RowName());
+
+// Beyond the form a member ends once it has left what is shown above and
+// below: every segment starts inside the shown band, within the reach.
+TEST(ReachTest, BeyondTheFormEverySegmentStartsInWhatIsShown) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> lambda(0.3, 4), distance(0.5, 20),
+      width(10500, 40000), height(7500, 30000);
+  for (int i = 0; i < 200; ++i) {
+    Fixture f;
+    f.form.text1 = std::to_string(lambda(random));
+    f.form.text2 = std::to_string(distance(random));
+    const VisibleArea shown{0, 0, width(random), height(random)};
+    f.scene.ShowAntinodal = 1;
+    f.scene.ShowNodal = 1;
+    f.scene.ShowBeyondForm(shown);
+    f.Step();
+    const double xM = 4000 + 250 * f.scene.Separation;
+    const double reach = std::max(xM, shown.right - xM) + 1;
+    const double band = std::max(4000.0, shown.bottom - 4000) + 1;
+    for (const Call& l : f.canvas.Lines()) {
+      if (l.a == l.c && l.b == 0) continue;
+      ASSERT_LE(std::fabs(l.b - 4000), band) << l;
+      ASSERT_LE(std::fabs(l.c - xM), reach) << l;
+    }
   }
 }
 

@@ -167,6 +167,64 @@ class PageTest(unittest.TestCase):
                 finally:
                     driver.quit()
 
+    def test_the_classroom_screen(self):
+        """Fitted on a 1920 x 1080 screen: the whole form about 2.27 times,
+        the lines to the picture's edge, the same pixels as the program's,
+        no focus ring until a key; full screen from the menu; a hostile zoom
+        is passed over."""
+        driver = driver_for(1920, 1080)
+        try:
+            page = Page(driver, "sarvel11", "#zoom=fit&antinodal=1")
+            # Fitted to the page's free area (the window less the browser's).
+            free = page.js("return [document.documentElement.clientWidth,"
+                           " document.documentElement.clientHeight]")
+            zoom = min(free[0] / 682, free[1] / 476)
+            self.assertGreater(zoom, 1.9)
+            button = page.el("Command1").rect
+            self.assertAlmostEqual(button["height"], 615 / 15 * zoom, delta=1)
+            self.assertAlmostEqual(button["x"], 960 / 15 * zoom, delta=1)
+            caption = page.js("return parseFloat(getComputedStyle("
+                              "document.getElementById('Command1')).fontSize)")
+            self.assertGreater(caption, 18)
+            self.assertEqual(page.js("return getComputedStyle(document.activeElement)"
+                                     ".outlineStyle"), "none")
+            page.stop()
+            page.el("Command3").click()
+            width, height, shown, css = page.pixels()
+            # Covering the free area, at most a pixel of the form's more.
+            self.assertEqual(css[0], width)
+            self.assertTrue(free[0] <= width <= free[0] + zoom + 1, (width, free))
+            self.assertEqual(page.js("return [document.documentElement.scrollWidth,"
+                                     " document.documentElement.scrollHeight]"), free)
+            nw, nh, native = page.native()
+            self.assertEqual((width, height), (nw, nh))
+            count, largest = differences(shown, native)
+            self.assertLessEqual(largest, 2)
+            # The member of path difference 3λ lies on the sources' line:
+            # olive to the right edge, past the form's 9 units.
+            row = round(4000 / 15 * zoom)
+            at = (row * width + free[0] - 4) * 4
+            self.assertEqual(tuple(shown[at:at + 3]), (180, 180, 0))
+            # A key shows the ring.
+            page.driver.switch_to.active_element.send_keys(Keys.TAB)
+            self.assertEqual(page.js("return getComputedStyle(document.activeElement)"
+                                     ".outlineStyle"), "solid")
+            # Full screen from the menu, and back.
+            page.el("menuButton").click()
+            page.el("fullScreen").click()
+            self.assertTrue(page.js("return document.fullscreenElement !== null"))
+            self.assertEqual(page.el("fullScreen").get_attribute("aria-checked"), "true")
+            page.js("return document.exitFullscreen()")
+            time.sleep(0.3)
+            self.assertEqual(page.el("fullScreen").get_attribute("aria-checked"), "false")
+            for hostile in ("%3Cscript%3E", "1e308", "0", "-2", "NaN"):
+                driver.get("about:blank")  # a new fragment alone loads nothing
+                page = Page(driver, "sarvel11", "#zoom=" + hostile)
+                self.assertAlmostEqual(page.el("Command1").rect["height"], 41, delta=1)
+                self.assertNotIn("zoom", page.js("return location.hash"))
+        finally:
+            driver.quit()
+
     def test_controls_tab_order_and_keys(self):
         driver = driver_for(900, 700)
         try:
@@ -213,10 +271,11 @@ class PageTest(unittest.TestCase):
             self.assertIn("振幅を濃淡で表示中",
                           page.js("return document.getElementById('announce').textContent"))
             self.assertTrue(page.js("return document.getElementById('extrasMenu').hidden"))
-            # The last switch, above the two languages: the view stays.
+            # The last switch, above the sizes and the two languages: the
+            # view stays.
             ActionChains(page.driver).context_click(page.el("picture")).perform()
             page.driver.switch_to.active_element.send_keys(
-                Keys.END, Keys.ARROW_UP, Keys.ARROW_UP, Keys.ENTER)
+                Keys.END, *[Keys.ARROW_UP] * 5, Keys.ENTER)
             self.assertEqual(page.el("lineOrders").get_attribute("aria-checked"), "true")
             self.assertEqual(page.el("waterAmplitude").get_attribute("aria-checked"), "true")
             # Typing never scrolled the page.

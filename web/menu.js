@@ -41,11 +41,15 @@ window.sarvelMenu = function (menu, choose) {
   const list = () => Object.values(items);
   let returnTo = null;
 
-  // At (x, y) of the form, which holds the popup.
+  // At (x, y) of the form, which starts at the page's corner; kept on the
+  // screen, as a desktop's menu is.
   function open(x, y) {
     returnTo = document.activeElement;
     popup.hidden = false;
-    Object.assign(popup.style, { left: x + 'px', top: y + 'px' });
+    const room = (size, at, whole) => Math.max(0, Math.min(at, whole - size));
+    Object.assign(popup.style, {
+      left: room(popup.offsetWidth, x, window.scrollX + window.innerWidth) + 'px',
+      top: room(popup.offsetHeight, y, window.scrollY + window.innerHeight) + 'px' });
     button.setAttribute('aria-expanded', 'true');
     (list().find((e) => e.getAttribute('aria-checked') === 'true') || list()[0]).focus();
   }

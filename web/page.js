@@ -10,7 +10,7 @@
   const context = canvas.getContext('2d');
   const layers = [document.getElementById('below'), document.getElementById('above')];
   const measure = document.createElement('canvas').getContext('2d');
-  let timer = 0, failed = false, menu = null, faces = '', first = null;
+  let timer = 0, failed = false, menu = null, faces = '', first = null, zoom = 1;
 
   // A call of the program's with numbers in and a number out.
   const call = (name, ...args) => Module.ccall(name, 'number', args.map(() => 'number'), args);
@@ -89,8 +89,9 @@
     }
     menu = window.sarvelMenu(table.menu, (name) => send('choose ' + name));
     form.insertBefore(menu.button, layers[1]);
-    form.appendChild(menu.popup);
+    document.body.appendChild(menu.popup);  // not cut at the form's edge
     if (!window.AudioContext && !window.webkitAudioContext) send('sound 0');
+    if (!document.fullscreenEnabled && !document.webkitFullscreenEnabled) send('screen -1');
   }
 
   // Only what changed is written: each write makes the browser look at the
@@ -103,8 +104,11 @@
       form.setAttribute('aria-label', view.words.name);
       faces = view.words.face;
     }
+    if (view.zoom !== undefined) zoom = view.zoom;
+    if (view.keyboard) form.classList.add('keys');
     if (view.size) {
-      for (const element of [form, canvas, ...layers]) apply(element, { width: view.size[0], height: view.size[1] });
+      for (const element of [canvas, ...layers]) apply(element, { width: view.size[0], height: view.size[1] });
+      apply(form, { width: view.area[0], height: view.area[1] });
     }
     if (view.picture || view.size) showPixels();
     for (const change of [...(view.words ? view.words.controls : []), ...(view.controls || [])]) {
@@ -118,7 +122,8 @@
       clearTimeout(timer);
       if (view.interval > 0) timer = setTimeout(() => send('tick'), view.interval);
     }
-    for (const which of view.size ? [0, 1] : view.overlay || []) paint(layers[which], which);
+    for (const which of view.size || view.zoom ? [0, 1] : view.overlay || []) paint(layers[which], which);
+    if (view.fullScreen !== undefined) fullScreen(view.fullScreen);
     if (view.tone) sound(view.tone);
     if (view.menu) menu.show(view.menu, view.menuDescription);
     if (view.hold) setTimeout(() => send('hold ' + view.hold[1]), view.hold[0]);
@@ -139,9 +144,18 @@
     if (layer.width !== width) layer.width = width;
     if (layer.height !== height) layer.height = height;
     const g = layer.getContext('2d');
-    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    // The list is in the form's pixels.
+    g.setTransform(ratio * zoom, 0, 0, ratio * zoom, 0, 0);
     // Only where the last list reached: a tick's graph is small.
-    g.clearRect(...(layer.painted || [0, 0, width, height]));
+    if (layer.painted && layer.zoom === zoom) {
+      g.clearRect(...layer.painted);
+    } else {
+      g.save();
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.clearRect(0, 0, width, height);
+      g.restore();
+    }
+    layer.zoom = zoom;
     const n = HEAPF64.subarray(call('sarvel_overlay', which) >> 3);
     layer.painted = Array.from(n.subarray(1, 5));
     const texts = call('sarvel_overlay_texts');
@@ -205,6 +219,18 @@
     if (audio && tone.on && audio.state !== 'running') audio.resume();
   }
 
+  // The page, not the form alone: the menu and a failure stay on it.
+  const page = document.documentElement;
+  const fullElement = () => document.fullscreenElement || document.webkitFullscreenElement;
+  function fullScreen(on) {
+    if (on === Boolean(fullElement())) return;
+    const ask = on ? page.requestFullscreen || page.webkitRequestFullscreen
+                   : document.exitFullscreen || document.webkitExitFullscreen;
+    const asked = ask && ask.call(on ? page : document);
+    // Refused (no gesture, or not allowed here): the menu shows it is not on.
+    if (asked && asked.catch) asked.catch(() => send('screen ' + (fullElement() ? 1 : 0)));
+  }
+
   function showPixels() {
     const width = call('sarvel_width'), height = call('sarvel_height');
     if (canvas.width !== width) canvas.width = width;
@@ -260,6 +286,9 @@
       if (view.keyTaken) event.preventDefault();
     });
     window.addEventListener('resize', fit);
+    for (const name of ['fullscreenchange', 'webkitfullscreenchange']) {
+      document.addEventListener(name, () => send('screen ' + (fullElement() ? 1 : 0)));
+    }
   }
 
   function start() {

@@ -37,18 +37,32 @@ std::string Number(double value) {
 // CSS pixels of a font's size at 96 dots per inch.
 double FontPx(double points) { return points * 96 / 72; }
 
-std::string RowJson(const form::FormLayout& layout, const ControlRow& c,
-                    const ScreenMapping& m) {
+// A control's place and size in the window's pixels and its table font
+// at the form's scale: "name":…,"left":…,"top":…,"width":…,"height":…
+std::string PlaceJson(std::string_view name, int left, int top, int width,
+                      int height, double fontPx,
+                      const window::FormModel& model) {
+  const ScreenMapping m = model.windowMapping();
+  std::string json = "\"name\":" + Quoted(name) +
+                     ",\"left\":" + std::to_string(m.ToPixels(left)) +
+                     ",\"top\":" + std::to_string(m.ToPixels(top)) +
+                     ",\"width\":" + std::to_string(m.ToPixels(width)) +
+                     ",\"height\":" + std::to_string(m.ToPixels(height));
+  if (fontPx > 0) json += ",\"fontPx\":" + Number(fontPx * model.view().zoom);
+  return json;
+}
+
+std::string RowPlace(const window::FormModel& model, const ControlRow& c) {
+  return PlaceJson(c.name, c.left, c.top, c.width, c.height,
+                   FontPx(form::LookOf(c.font).points), model);
+}
+
+std::string RowJson(const window::FormModel& model, const ControlRow& c) {
   const form::FontLook look = form::LookOf(c.font);
-  const ControlRow* named = form::LabelledControl(layout, c);
-  return "{\"id\":" + std::to_string(static_cast<int>(c.id)) +
-         ",\"name\":" + Quoted(c.name) + ",\"kind\":\"" + KindName(c.kind) +
+  const ControlRow* named = form::LabelledControl(model.layout(), c);
+  return "{\"id\":" + std::to_string(static_cast<int>(c.id)) + "," +
+         RowPlace(model, c) + ",\"kind\":\"" + KindName(c.kind) +
          "\",\"caption\":" + Quoted(c.caption) +
-         ",\"left\":" + std::to_string(m.ToPixels(c.left)) +
-         ",\"top\":" + std::to_string(m.ToPixels(c.top)) +
-         ",\"width\":" + std::to_string(m.ToPixels(c.width)) +
-         ",\"height\":" + std::to_string(m.ToPixels(c.height)) +
-         ",\"fontPx\":" + Number(FontPx(look.points)) +
          ",\"bold\":" + (look.bold ? "true" : "false") +
          ",\"focusable\":" + (c.focusOrder > 0 ? "true" : "false") +
          ",\"labelFor\":" + Quoted(named != nullptr ? named->name : "") +
@@ -77,14 +91,22 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
     }
     changes.emplace_back(id, part);
   };
-  if (v.Changed(FormView::kLabel5)) {
+  const double zoom = v.zoom;
+  if (v.Changed(FormView::kZoom)) {
+    form::ForEachRow(model.layout(), [&](const ControlRow& row) {
+      // Its name is noted apart.
+      const std::string place = RowPlace(model, row);
+      note(row.id, place.substr(place.find(',') + 1));
+    });
+  }
+  if (v.Changed(FormView::kLabel5 | FormView::kZoom)) {
     note(ControlId::kLabelB,
          "\"left\":" +
-             std::to_string(model.mapping().ToPixels(v.label5LeftTwips)));
+             std::to_string(model.windowMapping().ToPixels(v.label5LeftTwips)));
   }
-  if (v.Changed(FormView::kPhase)) {
+  if (v.Changed(FormView::kPhase | FormView::kZoom)) {
     note(ControlId::kLabel7, "\"caption\":" + Quoted(v.phaseCaption) +
-                                 ",\"fontPx\":" + Number(v.phaseFontPx));
+                                 ",\"fontPx\":" + Number(v.phaseFontPx * zoom));
   }
   if (v.Changed(FormView::kStates)) {
     for (const FormView::Switch& s : v.switches) {
@@ -121,17 +143,21 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
 std::string WordsJson(const window::FormModel& model,
                       const FormView::Words& w) {
   const std::string face = ",\"face\":" + Quoted(w.face);
+  const double zoom = model.view().zoom;
+  const window::MenuPlace& at = window::kMenuPlace;
   std::string controls = "[";
   for (const FormView::ControlWords& c : w.controls) {
     controls += "{\"name\":" + Quoted(NameOf(model, c.id)) +
                 ",\"caption\":" + Quoted(c.caption) +
-                ",\"fontPx\":" + Number(c.fontPx) + face +
+                ",\"fontPx\":" + Number(c.fontPx * zoom) + face +
                 ",\"accessibleName\":" + Quoted(c.accessibleName) +
                 ",\"description\":" + Quoted(c.description) + "},";
   }
   controls +=
-      "{\"name\":\"menuButton\",\"caption\":" + Quoted(w.menuCaption) +
-      ",\"fontPx\":" + Number(w.buttonFontPx) + face +
+      "{" +
+      PlaceJson("menuButton", at.left, at.top, at.width, at.height,
+                w.buttonFontPx, model) +
+      ",\"caption\":" + Quoted(w.menuCaption) + face +
       "},{\"name\":\"extrasMenu\",\"accessibleName\":" + Quoted(w.menuCaption) +
       face + "}]";
   return "{\"language\":" + Quoted(w.language) + face +
@@ -209,7 +235,7 @@ std::string Quoted(std::string_view text) {
 
 std::string ControlsJson(const window::FormModel& model) {
   const form::FormLayout& layout = model.layout();
-  const ScreenMapping& m = model.mapping();
+  const ScreenMapping m = model.windowMapping();
   const std::vector<const ControlRow*> rows = form::StackingOrder(layout);
   std::string json =
       "{\"caption\":" + Quoted(layout.caption) +
@@ -223,7 +249,7 @@ std::string ControlsJson(const window::FormModel& model) {
   for (const ControlRow* row : rows) {
     if (!first) json += ",";
     first = false;
-    json += RowJson(layout, *row, m);
+    json += RowJson(model, *row);
   }
   const window::MenuPlace& at = window::kMenuPlace;
   json += "],\"menu\":{\"caption\":" + Quoted(model.view().words.menuCaption) +
@@ -259,15 +285,21 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
     return json + "}";
   }
   if (v.keyTaken) add("keyTaken", "true");
-  if (v.Changed(FormView::kWords)) add("words", WordsJson(model, v.words));
+  if (v.Changed(FormView::kWords | FormView::kZoom)) {
+    add("words", WordsJson(model, v.words));
+  }
+  if (v.Changed(FormView::kZoom)) add("zoom", Number(v.zoom));
   if (v.Changed(FormView::kPicture)) add("picture", "true");
   if (v.Changed(FormView::kSize)) {
-    const FrameRasteriser::Size size = model.frame().size();
-    add("size", "[" + std::to_string(size.width) + "," +
-                    std::to_string(size.height) + "]");
+    // CSS pixels: one of the frame's pixels to one of the screen's.
+    const FrameRasteriser& frame = model.frame();
+    const double ratio = model.mapping().devicePixelRatio;
+    add("size", "[" + Number(frame.deviceWidth() / ratio) + "," +
+                    Number(frame.deviceHeight() / ratio) + "]");
+    add("area", "[" + Number(v.area.x) + "," + Number(v.area.y) + "]");
   }
   if (v.Changed(FormView::kLabel5 | FormView::kPhase | FormView::kStates |
-                FormView::kSpeed | FormView::kTexts)) {
+                FormView::kSpeed | FormView::kTexts | FormView::kZoom)) {
     add("controls", ControlsChanged(model, v));
   }
   if (v.Changed(FormView::kDescription)) {
@@ -310,6 +342,10 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
                     ",\"level\":" + Number(v.tone.level) + "}");
   }
   if (v.Changed(FormView::kSetup)) add("setup", Quoted(v.setup));
+  if (v.Changed(FormView::kFullScreen)) {
+    add("fullScreen", v.fullScreen ? "true" : "false");
+  }
+  if (v.Changed(FormView::kKeyboard)) add("keyboard", "true");
   return json + "}";
 }
 

@@ -18,6 +18,9 @@ enum class MenuChoice : std::uint8_t {
   kTone,        // the tone at P
   kGraph,       // the waves at P as a graph
   kLineOrders,  // each line's order on the picture
+  kZoomOne,     // the form at its own size
+  kZoomFit,     // the form fitted to the window
+  kFullScreen,  // the form fitted to the whole screen, on or off
 };
 
 // A language's item is kFirstLanguage and the catalog's index after it.
@@ -30,7 +33,8 @@ struct MenuRow {
   MenuChoice id;
   const char* name;  // object name and element id
   text::Msg group;   // the heading it stands under
-  // Checkable: of the water's group one is checked, a switch on its own.
+  // Checkable: of the water's group and of the sizes one is checked, a
+  // switch on its own.
   text::Msg caption;
   WaterView water;
   bool toggle = false;  // a switch, not one of the water's views
@@ -59,6 +63,12 @@ inline constexpr MenuRow kMenuRows[] = {
      text::Msg::kMenuGraph, WaterView::kNone, true},
     {MenuChoice::kLineOrders, "lineOrders", text::Msg::kMenuProbe,
      text::Msg::kMenuLineOrders, WaterView::kNone, true},
+    {MenuChoice::kZoomOne, "zoomOne", text::Msg::kMenuZoom,
+     text::Msg::kMenuZoomOne, WaterView::kNone},
+    {MenuChoice::kZoomFit, "zoomFit", text::Msg::kMenuZoom,
+     text::Msg::kMenuZoomFit, WaterView::kNone},
+    {MenuChoice::kFullScreen, "fullScreen", text::Msg::kMenuZoom,
+     text::Msg::kMenuFullScreen, WaterView::kNone, true},
 };
 
 }  // namespace wave::window

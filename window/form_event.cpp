@@ -95,7 +95,8 @@ bool ReadFields(std::string_view rest, const form::FormLayout& layout,
     }
     case Kind::kSpeed:
     case Kind::kHold:
-    case Kind::kSound: {
+    case Kind::kSound:
+    case Kind::kScreen: {
       const auto v = Number(rest);
       if (!v) return false;
       e.value = static_cast<int>(std::fmax(-1e9, std::fmin(1e9, *v)));
@@ -148,6 +149,9 @@ Key KeyNamed(std::string_view name) {
   static constexpr Named kKeys[] = {
       {"p", Key::kP},
       {"P", Key::kP},
+      {"z", Key::kZ},
+      {"Z", Key::kZ},
+      {"F11", Key::kF11},
       {"s", Key::kS},
       {"S", Key::kS},
       {"Escape", Key::kEscape},
@@ -178,6 +182,7 @@ FormEvent ParseEvent(std::string_view line, const form::FormLayout& layout) {
       {"cancel", Kind::kCancel}, {"hold", Kind::kHold},
       {"menu", Kind::kMenu},     {"key", Kind::kKey},
       {"choose", Kind::kChoose}, {"sound", Kind::kSound},
+      {"screen", Kind::kScreen},
   };
   const std::string_view verb = Word(line);
   FormEvent e;

@@ -18,7 +18,8 @@ namespace wave::window {
 struct FormEvent {
   enum class Kind : std::uint8_t {
     kNone,    // nothing the form knows: changes nothing
-    kLoad,    // `text` the link's set-up, `languages` best first
+    kLoad,    // `text` the link's set-up, `languages` best first; `value`
+              // 1: the screen is to be filled from the start
     kTick,    // the clock's
     kClick,   // `control`
     kType,    // `control` now holds `text`
@@ -34,6 +35,7 @@ struct FormEvent {
     kKey,     // `key`
     kChoose,  // `choice` of the extras' menu
     kSound,   // whether the front end can play the tone: `value` 0 or 1
+    kScreen,  // full screen: `value` 1 entered, 0 left, -1 not to be had
   };
 
   Kind kind = Kind::kNone;
@@ -57,7 +59,7 @@ struct FormEvent {
 //   key SHIFT OTHER FOCUS KEY (SHIFT, OTHER 0|1; FOCUS a name or -; KEY the
 //                              browser's key name, the rest of the line)
 //   choose NAME               (an item of the extras' menu, by its name)
-//   sound 0|1
+//   sound 0|1                 screen 1|0|-1
 // Anything else, or a field that is not what it should be, reads as kNone.
 FormEvent ParseEvent(std::string_view line, const form::FormLayout& layout);
 

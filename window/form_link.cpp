@@ -40,6 +40,11 @@ void FormModel::Load(const FormEvent& e) {
   if (link.surface) {
     scene_.Water = static_cast<WaterView>(*link.surface);
   }
+  if (link.zoom) {
+    zoom_ = *link.zoom;
+    Relayout(mapping_.devicePixelRatio);
+  }
+  if (e.value == 1) AskFullScreen(true);
   loaded_ = true;
   Settle(true);
   // The first view is shown whole.
@@ -66,6 +71,7 @@ void FormModel::UpdateSetup() {
   link.speedMs = view_.speedMs;
   link.surface = static_cast<int>(scene_.Water);
   if (languageChosen_) link.lang = std::string(words_->tag());
+  if (zoom_ != 1) link.zoom = zoom_;
   std::string setup = WriteSetupLink(link);
   if (setup == view_.setup) return;
   view_.setup = std::move(setup);

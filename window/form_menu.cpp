@@ -4,6 +4,7 @@
 
 #include "window/form_model.h"
 #include "window/form_parts.h"
+#include "window/setup_link.h"
 
 namespace wave::window {
 
@@ -20,6 +21,16 @@ void FormModel::Choose(MenuChoice choice) {
     if (&words != words_) SetLanguage(words);
     Settle(false);
     return;
+  }
+  switch (choice) {
+    case MenuChoice::kZoomOne:
+      return ChooseZoom(1);
+    case MenuChoice::kZoomFit:
+      return ChooseZoom(SetupLink::kFit);
+    case MenuChoice::kFullScreen:
+      return AskFullScreen(!fullScreen_);
+    default:
+      break;
   }
   for (const MenuRow& row : kMenuRows) {
     if (row.id != choice) continue;
@@ -41,7 +52,7 @@ void FormModel::OpenMenu(PixelPoint at) {
     hold_.reset();
     ProbeMoved(moved);
   }
-  view_.menuAt = at;
+  view_.menuAt = {at.x * view_.zoom, at.y * view_.zoom};
   view_.changed |= FormView::kOpenMenu;
 }
 
@@ -82,6 +93,12 @@ bool FormModel::Checked(const MenuRow& row) const {
       return graph_;
     case MenuChoice::kLineOrders:
       return orders_;
+    case MenuChoice::kZoomOne:
+      return zoom_ == 1;
+    case MenuChoice::kZoomFit:
+      return zoom_ == SetupLink::kFit;
+    case MenuChoice::kFullScreen:
+      return fullScreen_;
     default:
       return row.water == scene_.Water;
   }
@@ -94,14 +111,17 @@ void FormModel::UpdateMenu() {
   for (const MenuRow& row : kMenuRows) {
     const bool checked = Checked(row);
     const bool unplayable = row.id == MenuChoice::kTone && !soundAvailable_;
+    const bool unavailable = unplayable || (row.id == MenuChoice::kFullScreen &&
+                                            !fullScreenAvailable_);
     const std::string_view caption = words.Text(row.caption);
     menu.push_back(
         {row.id, row.name, std::string(words.Text(row.group)),
          std::string(unplayable ? words.Text(Msg::kMenuToneUnavailable)
                                 : caption),
-         checked, row.toggle, !unplayable});
+         checked, row.toggle, !unavailable});
     // A menu's items are not heard until it opens: its button says which.
-    if (checked) {
+    // The form at its own size goes without saying.
+    if (checked && row.id != MenuChoice::kZoomOne) {
       if (!state.empty()) state += words.Text(Msg::kMenuStateJoin);
       state += caption;
     }

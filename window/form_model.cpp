@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The form model's door: every event through one dispatch inside the
-// failure boundary, the buttons, the clock, the boxes, the bar and the
-// client area's size. The other rooms: form_link (load and the link),
+// failure boundary, the buttons, the clock, the boxes and the bar. The
+// other rooms: form_zoom (the size on the screen), form_link (the load and
+// the link),
 // form_menu, form_words, form_probe (P, the long press, the tone),
 // form_overlay (what lies over the frame), form_announce.
 #include "window/form_model.h"
@@ -19,10 +20,9 @@ using form::ControlRow;
 using form::ForEachRow;
 using form::SpeedRange;
 
-FrameRasteriser::Size LayoutSize(const form::FormLayout& layout,
-                                 const ScreenMapping& mapping) {
-  return {std::max(1, mapping.ToPixels(layout.clientWidthTwips)),
-          std::max(1, mapping.ToPixels(layout.clientHeightTwips)), 1};
+// A point of the window's at the form's scale.
+PixelPoint InForm(const FormEvent& e, double zoom) {
+  return {e.x / zoom, e.y / zoom};
 }
 
 }  // namespace
@@ -35,11 +35,13 @@ FormModel::FormModel(Edition edition, const form::FormLayout& layout,
                    : 96,
                1},
       frame_(std::make_unique<FrameRasteriser>(
-          LayoutSize(layout, mapping_), mapping_.twipsPerPixel(),
-          picture.background, picture.workers, picture.order)),
+          LayoutSize(), mapping_.twipsPerPixel(), picture.background,
+          picture.workers, picture.order)),
       scene_(edition, *frame_, *this),
       clientWidthPx_(frame_->size().width),
       clientHeightPx_(frame_->size().height),
+      windowWidthPx_(clientWidthPx_),
+      windowHeightPx_(clientHeightPx_),
       textWidth_(picture.textWidth ? picture.textWidth
                                    : TextWidth(EstimatedTextWidth)),
       buttonFontPx_(picture.buttonFontPx),
@@ -100,9 +102,9 @@ void FormModel::Dispatch(const FormEvent& e) {
     case Kind::kResize:
       return Resize(e.x, e.y, e.ratio);
     case Kind::kPress:
-      return Press({e.x, e.y}, e.touch);
+      return Press(InForm(e, view_.zoom), e.touch);
     case Kind::kDrag:
-      return Drag({e.x, e.y});
+      return Drag(InForm(e, view_.zoom));
     case Kind::kRelease:
       return Release();
     case Kind::kCancel:
@@ -110,13 +112,15 @@ void FormModel::Dispatch(const FormEvent& e) {
     case Kind::kHold:
       return Hold(e.value);
     case Kind::kMenu:
-      return OpenMenu({e.x, e.y});
+      return OpenMenu(InForm(e, view_.zoom));
     case Kind::kKey:
       return KeyDown(e.key);
     case Kind::kChoose:
       return Choose(e.choice);
     case Kind::kSound:
       return SoundAvailable(e.value == 1);
+    case Kind::kScreen:
+      return ScreenChanged(e.value);
     case Kind::kNone:
       return;
   }
@@ -194,37 +198,6 @@ void FormModel::MoveSpeed(int intervalMs) {
   if (ms == view_.speedMs) return;
   SetSpeed(ms);
   UpdateSetup();
-}
-
-// The client area in logical pixels; the frame is never smaller than the
-// layout's client area nor than it was (what was drawn stays).
-void FormModel::Resize(double widthPx, double heightPx,
-                       double devicePixelRatio) {
-  const FrameRasteriser::Size now = frame_->size();
-  const FrameRasteriser::Size least = LayoutSize(layout_, mapping_);
-  if (!(devicePixelRatio > 0) || !std::isfinite(devicePixelRatio)) {
-    devicePixelRatio = 1;
-  }
-  devicePixelRatio = std::clamp(devicePixelRatio, 0.25, 8.0);
-  const auto side = [](double wanted, int fallback) {
-    return std::isfinite(wanted) && wanted > 0 ? std::min(wanted, 1e5)
-                                               : static_cast<double>(fallback);
-  };
-  clientWidthPx_ = side(widthPx, least.width);
-  clientHeightPx_ = side(heightPx, least.height);
-  const FrameRasteriser::Size wanted{
-      std::max({static_cast<int>(std::ceil(clientWidthPx_)), now.width,
-                least.width}),
-      std::max({static_cast<int>(std::ceil(clientHeightPx_)), now.height,
-                least.height}),
-      devicePixelRatio};
-  mapping_.devicePixelRatio = devicePixelRatio;
-  if (wanted.width != now.width || wanted.height != now.height ||
-      wanted.devicePixelRatio != now.devicePixelRatio) {
-    frame_->Resize(wanted);
-    view_.changed |= FormView::kSize | FormView::kPicture;
-  }
-  Settle(false);
 }
 
 void FormModel::Settle(bool sceneRan) {

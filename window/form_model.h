@@ -78,6 +78,9 @@ class FormModel final : private FormControls {
   static constexpr double kHoldSlackPx = 10;
   // How many measured widths are kept at most.
   static constexpr std::size_t kMeasuresKept = 1024;
+  // A fitted scale's bounds, and a window's largest side in pixels.
+  static constexpr double kLeastFit = 0.25, kGreatestFit = 16;
+  static constexpr double kLargestSidePx = 1e5;
 
   // Runs `handler` inside the failure boundary, as every event does.
   template <class Handler>
@@ -91,7 +94,13 @@ class FormModel final : private FormControls {
 
   const form::FormLayout& layout() const { return layout_; }
   Edition edition() const { return scene_.edition(); }
+  // Twips to the form's pixels (overlays, P), at the screen's ratio.
   const ScreenMapping& mapping() const { return mapping_; }
+  // Twips to the window's pixels: the form's at its scale, for placing
+  // the controls and label B.
+  ScreenMapping windowMapping() const {
+    return {mapping_.dotsPerInch * view_.zoom, mapping_.devicePixelRatio};
+  }
   const FrameRasteriser& frame() const { return *frame_; }
   WaveScene& scene() { return scene_; }
   const WaveScene& scene() const { return scene_; }
@@ -132,6 +141,14 @@ class FormModel final : private FormControls {
   void Type(form::ControlId box, std::string text);
   void MoveSpeed(int intervalMs);
   void Resize(double widthPx, double heightPx, double devicePixelRatio);
+  void Relayout(double devicePixelRatio);  // form_zoom.cpp
+  double Zoom() const;
+  double FittedZoom(double widthPx, double heightPx) const;
+  FrameRasteriser::Size LayoutSize() const;
+  void ChooseZoom(double zoom);
+  void AskFullScreen(bool full);
+  void ScreenChanged(int state);
+  bool ZoomKey(const KeyPress& key);
   void Choose(MenuChoice choice);  // form_menu.cpp
   void OpenMenu(PixelPoint at);
   void SoundAvailable(bool available);
@@ -177,7 +194,12 @@ class FormModel final : private FormControls {
   const text::Catalog* words_ = &text::Catalog::Source();
   bool languageChosen_ = false;  // by the link or the menu: kept in the link
   std::array<std::string, 3> texts_;
+  // The client area in the form's pixels, and in the window's.
   double clientWidthPx_, clientHeightPx_;
+  double windowWidthPx_, windowHeightPx_;
+  double zoom_ = 1;  // as chosen; SetupLink::kFit fits the form
+  bool fullScreen_ = false;
+  bool fullScreenAvailable_ = true;
   TextWidth textWidth_;
   // The widths measured: a tick asks for the same texts again, and a
   // page's measure costs a trip out of the program.

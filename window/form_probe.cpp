@@ -52,6 +52,14 @@ void FormModel::Hold(int serial) {
 }
 
 void FormModel::KeyDown(const KeyPress& key) {
+  if (!view_.keyboard) {
+    view_.keyboard = true;
+    view_.changed |= FormView::kKeyboard;
+  }
+  if (ZoomKey(key)) {
+    view_.keyTaken = true;
+    return;
+  }
   // The speed bar's page keys step by its large step, slower downwards.
   if (key.focus == ControlId::kSpeedBar && !key.otherModifier &&
       (key.key == Key::kPageUp || key.key == Key::kPageDown)) {

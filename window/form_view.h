@@ -20,7 +20,7 @@ using form::ControlId;
 struct FormView {
   enum Part : unsigned {
     kPicture = 1u << 0,        // new pixels in the frame
-    kSize = 1u << 1,           // the frame's size in pixels
+    kSize = 1u << 1,           // the frame's size in pixels, or the area
     kLabel5 = 1u << 2,         // label B's left edge
     kPhase = 1u << 3,          // the phase label's caption (full edition)
     kStates = 1u << 4,         // a switch's description or pressed state
@@ -42,6 +42,9 @@ struct FormView {
     kOpenMenu = 1u << 20,      // open the extras' menu at menuAt
     kBoxStart = 1u << 21,      // the box left shows the start of its text
     kOverlayAbove = 1u << 22,  // ... and over them
+    kZoom = 1u << 23,          // the form's scale: every control placed anew
+    kFullScreen = 1u << 24,    // enter or leave full screen, as fullScreen
+    kKeyboard = 1u << 25,      // the keyboard is in use: focus rings shown
     kOverlay = kOverlayBelow | kOverlayAbove,
   };
 
@@ -127,14 +130,24 @@ struct FormView {
   Tone tone;
   // A long press's wait: the front end sends "hold holdSerial" after it.
   int holdMs = 0, holdSerial = 0;
-  PixelPoint menuAt;  // where the menu opens, in the client area
+  PixelPoint menuAt;  // where the menu opens, in the window's pixels
   ControlId boxLeft{};
   std::vector<MenuItem> menu;
   Words words;
   // The menu button's description, with what is shown in words.
   std::string menuDescription;
-  std::string setup;    // "wavelength=2&distance=6&…", once loaded
-  std::string failure;  // the whole message a failure shows
+  // The form's scale: logical pixels of the window to one of the form
+  // (its client area, controls, fonts and overlays alike). Points in
+  // events and menuAt are the window's pixels; the overlays the form's.
+  double zoom = 1;
+  // The area the form takes in the window, in the window's pixels: the
+  // client area, or the form at its scale where that is larger (a page
+  // scrolls to it). The frame may reach a little further; it is cut here.
+  PixelPoint area;
+  bool fullScreen = false;  // as asked for: the front end enters or leaves
+  bool keyboard = false;    // a key was pressed: focus rings are shown
+  std::string setup;        // "wavelength=2&distance=6&…", once loaded
+  std::string failure;      // the whole message a failure shows
 
   bool Changed(unsigned parts) const { return (changed & parts) != 0; }
 };

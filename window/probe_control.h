@@ -19,6 +19,8 @@ enum class Key {
   kDown,
   kPageUp,
   kPageDown,
+  kZ,    // the form fitted, or at its own size
+  kF11,  // full screen, or not
   kOther
 };
 

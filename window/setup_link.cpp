@@ -130,6 +130,15 @@ SetupLink ReadSetupLink(std::string_view fragment) {
     if (key == "lang" && !value.empty() && value.size() <= 35) {
       link.lang = value;
     }
+    if (key == "zoom") {
+      const std::optional<double> factor = WholeNumber(value);
+      if (value == "fit") {
+        link.zoom = SetupLink::kFit;
+      } else if (factor && *factor >= SetupLink::kLeastZoom &&
+                 *factor <= SetupLink::kGreatestZoom) {
+        link.zoom = *factor;
+      }
+    }
     if (key == "speed") {
       const std::optional<double> ms = WholeNumber(value);
       if (ms && std::isfinite(*ms)) link.speedMs = *ms;
@@ -163,6 +172,10 @@ std::string WriteSetupLink(const SetupLink& link) {
   if (link.speedMs) field("speed", ShortestText(*link.speedMs));
   if (link.surface) field("surface", std::to_string(*link.surface));
   text("lang", link.lang);
+  if (link.zoom) {
+    field("zoom", *link.zoom == SetupLink::kFit ? std::string("fit")
+                                                : ShortestText(*link.zoom));
+  }
   return out;
 }
 
