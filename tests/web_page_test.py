@@ -136,6 +136,13 @@ STATES = [
      [("click", "Command3")] * 30),
     ("hidpi", "sarvel11", (900, 700), 2,
      [("click", "Command1")] + [("click", "Command3")] * 10),
+    # The water in the page's lanes against the desktop's.
+    ("surface-and-lines", "sarvel11", (900, 700), 1,
+     [("choose", "waterSurface"), ("click", "Command1"), ("click", "Command2")] +
+     [("click", "Command3")] * 25),
+    ("amplitude-antiphase", "sarvel11", (900, 700), 1,
+     [("choose", "waterAmplitude"), ("click", "Command7")] +
+     [("click", "Command3")] * 40),
 ]
 
 
@@ -150,6 +157,9 @@ class PageTest(unittest.TestCase):
                     for step in steps:
                         if step[0] == "click":
                             page.el(step[1]).click()
+                        elif step[0] == "choose":  # an item of the menu
+                            page.js("document.getElementById(arguments[0]).click()",
+                                    step[1])
                         else:
                             box = page.el(step[1])
                             box.send_keys(Keys.CONTROL, "a")

@@ -307,5 +307,11 @@
     start();
   } else {
     Module.onRuntimeInitialized = start;
+    // A browser older than WebAssembly's lanes cannot load the program, and
+    // with it its words: these two are the page's own.
+    Module.onAbort = () => fail('このブラウザーでは動きません。新しいブラウザー（iPad は ' +
+        'iPadOS 16.4 以降、Chrome は 91 以降）で開いてください。\n' +
+        'This browser cannot run the page: it needs iPadOS 16.4, Chrome 91, ' +
+        'Firefox 89 or later.');
   }
 })();

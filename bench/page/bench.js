@@ -55,10 +55,13 @@
       results[name + 'ModelOnlyMs'] = average(300, () =>
           Module.ccall('sarvel_event', 'string', ['string'], [stepLine]));
     }
+    // Every layer: the surface, both line families and the dots.
+    document.getElementById('waterSurface').click();
+    for (const name of ['Command1', 'Command2']) document.getElementById(name).click();
+    results.surfaceLinesAnimatedMs = average(300, () => step.click());
     document.getElementById('waterNone').click();
     // The lines on, then P with its graph, the lines' orders and the tone:
     // the same frames, with what P adds read and shown each step.
-    for (const name of ['Command1', 'Command2']) document.getElementById(name).click();
     results.linesAnimatedMs = average(300, () => step.click());
     for (const name of ['probeGraph', 'lineOrders', 'probeTone']) {
       document.getElementById(name).click();
