@@ -246,14 +246,15 @@ void RegisterAtSizes(const std::string& name, const Case& c,
 // with its graph, the lines' orders and the tone, or none of them. The
 // frame is the same; what P adds is read, traced and placed each tick.
 void ModelTick(benchmark::State& state, QSize pixels, double ratio,
-               bool wavesAtP) {
+               bool wavesAtP, bool fitted) {
   window::FormModel model(
       Edition::Full, full::kForm1,
       window::FormModel::Picture::In(FrameRasteriser::PixelOrder::kArgb32, 0));
   const auto send = [&model](const std::string& line) {
     return model.Handle(window::ParseEvent(line, model.layout())).changed;
   };
-  send("load - antinodal=1&nodal=1");
+  send(fitted ? "load - antinodal=1&nodal=1&zoom=fit"
+              : "load - antinodal=1&nodal=1");
   send("resize " + std::to_string(pixels.width()) + " " +
        std::to_string(pixels.height()) + " " + std::to_string(ratio));
   model.scene().FrontRadius = 100000;
@@ -424,7 +425,14 @@ int main(int argc, char** argv) {
           (std::string("model/tick/lines") +
            (withP ? "+p-graph-orders-tone" : "") + name)
               .c_str(),
-          wave::ModelTick, size, ratio, withP)
+          wave::ModelTick, size, ratio, withP, false)
+          ->Unit(benchmark::kMillisecond);
+    }
+    // The whole form fitted to the screen, as on a projector.
+    if (*name != '\0') {
+      benchmark::RegisterBenchmark(
+          (std::string("model/tick/lines/fitted") + name).c_str(),
+          wave::ModelTick, size, ratio, false, true)
           ->Unit(benchmark::kMillisecond);
     }
   }
