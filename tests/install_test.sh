@@ -49,7 +49,8 @@ install)
     grep -q '^Name=Interference' "$entry" || fail "English name of sarvel$p"
     [ -e "$prefix/share/icons/hicolor/48x48/apps/org.sarvel.Sarvel.png" ] ||
       fail "48-pixel icon"
-    # The projector action starts the program at twice the size.
+    # The projector action starts the program full screen (the offscreen
+    # platform's screen is 800 x 800), the form fitted to it.
     grep -qx '^Name\[ja\]=大きく表示（プロジェクター用）' "$entry" ||
       fail "projector action of sarvel$p"
     action="$(sed -n '/^\[Desktop Action projector\]/,$s/^Exec=//p' "$entry")"
@@ -57,7 +58,7 @@ install)
     # shellcheck disable=SC2086
     said="$(PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen $action --check)" ||
       fail "$action --check: $said"
-    [ "$said" = "sarvel$p: window \"Form1\" 682x476 shown at scale 2" ] ||
+    [ "$said" = "sarvel$p: window \"Form1\" 800x800 shown" ] ||
       fail "$action said: $said"
     echo "$said"
   done
