@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "raster/scan/segment_row.h"
@@ -206,11 +207,21 @@ void SegmentBatch::Lay(const PixelBuffer& buffer, std::uint32_t colour,
     if (from > to) continue;
     std::uint8_t* row = rows.Row(y);
     std::uint32_t* out = buffer.pixels + y * buffer.stride;
-    for (int x = from; x <= to; ++x) {
+    // A row of a family spans the picture, its lines a few pixels of it:
+    // eight untouched pixels are passed over at once.
+    for (int x = from; x <= to;) {
+      std::uint64_t eight = 1;
+      if (to - x >= 7) std::memcpy(&eight, row + x, sizeof eight);
+      if (eight == 0) {
+        x += 8;
+        continue;
+      }
       const unsigned c = row[x];
-      if (c == 0) continue;
-      out[x] = c == 255 ? colour : BlendPixel(out[x], colour, c + (c >> 7));
-      row[x] = 0;
+      if (c != 0) {
+        out[x] = c == 255 ? colour : BlendPixel(out[x], colour, c + (c >> 7));
+        row[x] = 0;
+      }
+      ++x;
     }
   }
 }
