@@ -128,6 +128,18 @@ void FormWindow::Show(const FormView& view) {
   if (view.Changed(FormView::kZoom)) {
     PlaceControls();
     ShowWords(view.words);
+    // A larger factor grows the window to the whole form, as far as the
+    // screen has room (the page scrolls to it instead).
+    const QSize whole(static_cast<int>(std::ceil(view.area.x)),
+                      static_cast<int>(std::ceil(view.area.y)));
+    if (!isFullScreen() && !filling_ &&
+        (whole.width() > width() || whole.height() > height())) {
+      QSize room = whole;
+      if (screen() != nullptr) {
+        room = room.boundedTo(screen()->availableGeometry().size());
+      }
+      QTimer::singleShot(0, this, [this, room] { resize(room); });
+    }
   }
   if (view.Changed(FormView::kLabel5 | FormView::kZoom)) {
     QWidget* l = byId(ControlId::kLabelB);
