@@ -38,13 +38,11 @@ std::string Number(double value) {
 double FontPx(double points) { return points * 96 / 72; }
 
 // A control's place and size in the window's pixels and its table font
-// at the form's scale: "name":…,"left":…,"top":…,"width":…,"height":…
-std::string PlaceJson(std::string_view name, int left, int top, int width,
-                      int height, double fontPx,
+// at the form's scale: "left":…,"top":…,"width":…,"height":…[,"fontPx":…]
+std::string PlaceJson(int left, int top, int width, int height, double fontPx,
                       const window::FormModel& model) {
   const ScreenMapping m = model.windowMapping();
-  std::string json = "\"name\":" + Quoted(name) +
-                     ",\"left\":" + std::to_string(m.ToPixels(left)) +
+  std::string json = "\"left\":" + std::to_string(m.ToPixels(left)) +
                      ",\"top\":" + std::to_string(m.ToPixels(top)) +
                      ",\"width\":" + std::to_string(m.ToPixels(width)) +
                      ",\"height\":" + std::to_string(m.ToPixels(height));
@@ -53,15 +51,16 @@ std::string PlaceJson(std::string_view name, int left, int top, int width,
 }
 
 std::string RowPlace(const window::FormModel& model, const ControlRow& c) {
-  return PlaceJson(c.name, c.left, c.top, c.width, c.height,
+  return PlaceJson(c.left, c.top, c.width, c.height,
                    FontPx(form::LookOf(c.font).points), model);
 }
 
 std::string RowJson(const window::FormModel& model, const ControlRow& c) {
   const form::FontLook look = form::LookOf(c.font);
   const ControlRow* named = form::LabelledControl(model.layout(), c);
-  return "{\"id\":" + std::to_string(static_cast<int>(c.id)) + "," +
-         RowPlace(model, c) + ",\"kind\":\"" + KindName(c.kind) +
+  return "{\"id\":" + std::to_string(static_cast<int>(c.id)) +
+         ",\"name\":" + Quoted(c.name) + "," + RowPlace(model, c) +
+         ",\"kind\":\"" + KindName(c.kind) +
          "\",\"caption\":" + Quoted(c.caption) +
          ",\"bold\":" + (look.bold ? "true" : "false") +
          ",\"focusable\":" + (c.focusOrder > 0 ? "true" : "false") +
@@ -94,9 +93,7 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
   const double zoom = v.zoom;
   if (v.Changed(FormView::kZoom)) {
     form::ForEachRow(model.layout(), [&](const ControlRow& row) {
-      // Its name is noted apart.
-      const std::string place = RowPlace(model, row);
-      note(row.id, place.substr(place.find(',') + 1));
+      note(row.id, RowPlace(model, row));
     });
   }
   if (v.Changed(FormView::kLabel5 | FormView::kZoom)) {
@@ -154,9 +151,8 @@ std::string WordsJson(const window::FormModel& model,
                 ",\"description\":" + Quoted(c.description) + "},";
   }
   controls +=
-      "{" +
-      PlaceJson("menuButton", at.left, at.top, at.width, at.height,
-                w.buttonFontPx, model) +
+      "{\"name\":\"menuButton\"," +
+      PlaceJson(at.left, at.top, at.width, at.height, w.buttonFontPx, model) +
       ",\"caption\":" + Quoted(w.menuCaption) + face +
       "},{\"name\":\"extrasMenu\",\"accessibleName\":" + Quoted(w.menuCaption) +
       face + "}]";
