@@ -94,7 +94,7 @@ class FrameRasteriser::Private {
   WorkerPool pool_;
   RingCache rings_;
   BandCompositor queue_{pool_};
-  LineBatcher segments_{queue_};
+  LineBatcher segments_{queue_, pool_};
   DotPainter dots_{pixels_, queue_, pool_, segments_};
 };
 
@@ -287,7 +287,7 @@ void FrameRasteriser::Private::EndRecording() {
   const int width = pixels_.width(), height = pixels_.height();
   const LineLayer::Reuse reuse = lineLayer_.Close(width, height);
   const bool keepsWater = water_.on() && water_.settled();
-  if (reuse != LineLayer::Reuse::kNone) {
+  if (reuse == LineLayer::Reuse::kWhole || reuse == LineLayer::Reuse::kInPart) {
     queue_.StartCopied(lineLayer_.kept());
   } else if (water_.on()) {
     queue_.StartShaded(water_.kept());
@@ -295,11 +295,18 @@ void FrameRasteriser::Private::EndRecording() {
     queue_.StartFilled(pixels_.stored());
   }
   if (reuse == LineLayer::Reuse::kWhole) return;
+  if (reuse == LineLayer::Reuse::kMasks) {
+    for (const LineLayer::Mask& m : lineLayer_.masks()) {
+      queue_.Lay(m.coverage, m.rgb);
+    }
+    return;
+  }
   if (lineLayer_.calls().empty() && !keepsWater) return;
+  segments_.KeepIn(lineLayer_.keepMasks());
   for (const LineLayer::Call& c : lineLayer_.calls()) {
     DrawLineNow(c.x1, c.y1, c.x2, c.y2, c.color, Pen{c.width, c.style});
   }
-  End(kSegments);
+  segments_.KeepIn(nullptr);  // and ends the last batch
   if (water_.on() && !water_.settled()) return;
   // The lines wait in the queue with the rings and dots, and each band of
   // the layer is kept as it is laid: they go on while the scene finds the

@@ -40,6 +40,16 @@ void LineBatcher::AddAnew(Point from, Point to, Color color, std::uint32_t rgb,
 void LineBatcher::Close() {
   open_.open = false;
   if (Batch().empty()) return;
+  if (keep_ != nullptr) {
+    queue_.Land();  // the workers cover it
+    Batch().Prepare();
+    LineLayer::Mask& kept = keep_->emplace_back();
+    kept.rgb = open_.rgb;
+    Batch().CoverInto(kept.coverage, pool_);
+    Batch().Clear();
+    queue_.Lay(kept.coverage, kept.rgb);
+    return;
+  }
   queue_.LaySegments(Batch(), open_.rgb);
   ++queued_;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "canvas/plane_geometry.h"
 #include "raster/compose/band_compositor.h"
 #include "raster/frame/pen.h"
+#include "raster/keep/line_layer.h"
 #include "raster/scan/dashes.h"
 #include "raster/scan/segment_batch.h"
 
@@ -23,7 +25,15 @@ namespace wave {
 // again.
 class LineBatcher {
  public:
-  explicit LineBatcher(BandCompositor& queue) : queue_(queue) {}
+  LineBatcher(BandCompositor& queue, WorkerPool& pool)
+      : queue_(queue), pool_(pool) {}
+  // From here each batch is covered into `into` (one entry a batch, in the
+  // order laid) and queued from there; none: queued as lines again. What
+  // is kept must stay until the queue has run.
+  void KeepIn(std::deque<LineLayer::Mask>* into) {
+    End();
+    keep_ = into;
+  }
 
   // A segment in logical pixels, for a buffer of width × height device
   // pixels at `dpr` of them per logical pixel; `rgb` is `color` as the
@@ -52,6 +62,8 @@ class LineBatcher {
                const Pen& pen, int width, int height, double dpr);
 
   BandCompositor& queue_;
+  WorkerPool& pool_;
+  std::deque<LineLayer::Mask>* keep_ = nullptr;
   std::vector<std::unique_ptr<SegmentBatch>> batches_;
   std::size_t queued_ = 0;  // batches in the queue; the next is filled
   struct Open {

@@ -27,7 +27,7 @@ class WaterStart {
       field_ = field_.SettledForm();
       lines.Under(field_);
     } else {
-      lines.Forget();
+      lines.Moving();
     }
     kept_.Prepare(field_, pixels.width(), pixels.height());
   }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "canvas/canvas.h"
 #include "raster/base/sparse_image.h"
+#include "raster/pixels/blend.h"
 #include "raster/pixels/pixels.h"
 #include "raster/pixels/water_field.h"
 
@@ -31,7 +33,20 @@ class LineLayer {
     calls_.clear();
     matched_ = 0;
     under_.reset();
+    moving_ = false;
     open_ = true;
+  }
+  // The lines of this frame lie on water that moves: no image of them
+  // serves, only their coverage, batch by batch in the order laid, kept
+  // the second time the same calls come.
+  struct Mask {
+    CoverageRuns coverage;
+    std::uint32_t rgb = 0;
+  };
+  void Moving() {
+    kept_.Clear();
+    keptUnder_.reset();
+    moving_ = true;
   }
   // The lines of this frame lie on water that every frame of these lines
   // shows alike: the layer kept is the water and the lines, and serves
@@ -53,8 +68,14 @@ class LineLayer {
   // make. kInPart when kept() holds only some of its rows (the rest were
   // under what covered them): the calls are to be laid on the others, and
   // kept in kept(), by KeepRest.
-  enum class Reuse { kWhole, kInPart, kNone };
+  // Over moving water: kMasks when masks() are those of the calls, to be
+  // laid instead; kNone, and the calls are to be laid with keepMasks()
+  // when the calls are the last frame's.
+  enum class Reuse { kWhole, kInPart, kMasks, kNone };
   Reuse Close(int width, int height);
+  const std::deque<Mask>& masks() const { return masks_; }
+  // The masks to be filled as the calls are laid, or none.
+  std::deque<Mask>* keepMasks() { return keepMasks_ ? &masks_ : nullptr; }
   const SparseImage& kept() const { return kept_; }
   const std::vector<Call>& calls() const { return calls_; }
   // Keeps what the recorded calls drew on `out` over `background`, for the
@@ -65,6 +86,7 @@ class LineLayer {
   // (SparseImage::KeepRows), or cleared.
   SparseImage& KeepLater(int width, int height, std::uint32_t background) {
     kept_.Begin(width, height, background);
+    masks_.clear();
     keptCalls_ = calls_;
     keptUnder_ = under_;
     return kept_;
@@ -82,7 +104,13 @@ class LineLayer {
     matched_ = 0;
   }
 
+  Reuse CloseMoving(int width, int height);
+
   bool open_ = false;
+  bool moving_ = false;
+  bool keepMasks_ = false;
+  std::deque<Mask> masks_;
+  int masksWidth_ = 0, masksHeight_ = 0;
   std::size_t matched_ = 0;  // calls so far that repeat those kept
   std::vector<Call> calls_;
   std::vector<Call> keptCalls_;

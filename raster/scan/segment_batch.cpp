@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "raster/pixels/blend.h"
 #include "raster/scan/segment_row.h"
 
 namespace wave {
@@ -67,6 +68,12 @@ Interval SpanOf(const Reach& r, const segment::Frame& f, double yc) {
     if (from <= to) span.Include(from, to);
   }
   return span;
+}
+
+// A pixel's coverage of 255 as the level kept coverage lays: laid alike
+// from the rows or from the runs kept of them.
+unsigned Level(unsigned coverage) {
+  return StoredLevel(coverage + (coverage >> 7));
 }
 
 }  // namespace
@@ -140,6 +147,11 @@ void SegmentBatch::CompositeRows(const PixelBuffer& buffer, std::uint32_t rgb,
   if (top >= bottom) return;
   // Each thread's coverage of the rows it lays, kept for its next rows.
   thread_local Rows rows;
+  CoverRows(top, bottom, rows);
+  Lay(buffer, 0xFF000000u | (rgb & 0xFFFFFFu), rows);
+}
+
+void SegmentBatch::CoverRows(int top, int bottom, Rows& rows) const {
   rows.Reset(top, bottom - top, width_);
   const int firstBand = top / kBandRows;
   for (int b = firstBand; b <= (bottom - 1) / kBandRows; ++b) {
@@ -150,7 +162,56 @@ void SegmentBatch::CompositeRows(const PixelBuffer& buffer, std::uint32_t rgb,
       Cover(s, top, bottom - 1, rows);
     }
   }
-  Lay(buffer, 0xFF000000u | (rgb & 0xFFFFFFu), rows);
+}
+
+void SegmentBatch::CoverInto(CoverageRuns& out, WorkerPool& pool) const {
+  out.clear();
+  if (rows_.first > rows_.second) return;
+  const int first = rows_.first / kBandRows;
+  const auto bands =
+      static_cast<std::size_t>(rows_.second / kBandRows - first + 1);
+  std::vector<CoverageRuns> parts(bands);
+  pool.ForEach(bands, [&](std::size_t b, int) {
+    const int top = (first + static_cast<int>(b)) * kBandRows;
+    thread_local Rows rows;
+    CoverRows(top, std::min(height_, top + kBandRows), rows);
+    CoverageRuns& part = parts[b];
+    for (std::size_t i = 0; i < rows.left.size(); ++i) {
+      const int y = rows.top + static_cast<int>(i);
+      std::uint8_t* row = rows.Row(y);
+      // A run ends at eight untouched pixels, as Lay passes over them.
+      for (int x = rows.left[i], to = rows.right[i]; x <= to;) {
+        if (row[x] == 0) {
+          ++x;
+          continue;
+        }
+        int end = x, zeros = 0;
+        for (int at = x; at <= to && zeros < 8; ++at) {
+          zeros = row[at] == 0 ? zeros + 1 : 0;
+          if (row[at] != 0) end = at;
+        }
+        const auto at = static_cast<std::uint32_t>(part.levels.size());
+        for (int k = x; k <= end; ++k) {
+          part.levels.push_back(static_cast<std::uint8_t>(Level(row[k])));
+          row[k] = 0;
+        }
+        const int count = end - x + 1;
+        part.levels.resize(at + ((static_cast<std::size_t>(count) + 7) & ~7u));
+        part.spans.push_back({y, x, count, at});
+        x = end + 1;
+      }
+    }
+  });
+  for (const CoverageRuns& part : parts) {
+    const auto at = static_cast<std::uint32_t>(out.levels.size());
+    for (CoverageRuns::Span span : part.spans) {
+      span.first += at;
+      out.spans.push_back(span);
+    }
+    out.levels.insert(out.levels.end(), part.levels.begin(), part.levels.end());
+  }
+  // A span cut at its left end by LayCoverage still reads eight levels.
+  out.levels.resize(out.levels.size() + 8);
 }
 
 void SegmentBatch::Composite(const PixelBuffer& buffer, std::uint32_t rgb,
@@ -218,7 +279,7 @@ void SegmentBatch::Lay(const PixelBuffer& buffer, std::uint32_t colour,
       }
       const unsigned c = row[x];
       if (c != 0) {
-        out[x] = c == 255 ? colour : BlendPixel(out[x], colour, c + (c >> 7));
+        LayPixel(out[x], colour, Level(c));
         row[x] = 0;
       }
       ++x;

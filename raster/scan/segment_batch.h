@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raster/base/worker_pool.h"
+#include "raster/pixels/blend.h"
 #include "raster/pixels/pixels.h"
 #include "raster/scan/band_shape.h"
 
@@ -50,6 +51,10 @@ class SegmentBatch final : public BandShape {
     CompositeAll(out, rgb, pool);
   }
   void Clear();
+  // The coverage of every row, prepared, as runs that lay the same pixels
+  // (LayCoverage) as the batch itself: lines that come back every frame
+  // over moving water are covered once.
+  void CoverInto(CoverageRuns& out, WorkerPool& pool) const;
 
  private:
   struct Segment {
@@ -61,6 +66,7 @@ class SegmentBatch final : public BandShape {
   std::pair<int, int> RowsOf(const Segment& s) const;
   void Cover(const Segment& s, int top, int bottom, Rows& rows) const;
   void Lay(const PixelBuffer& buffer, std::uint32_t colour, Rows& rows) const;
+  void CoverRows(int top, int bottom, Rows& rows) const;
 
   int width_ = 0;
   int height_ = 0;
