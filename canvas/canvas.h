@@ -21,7 +21,9 @@ constexpr int GreenOf(Color c) { return static_cast<int>((c >> 8) & 0xFFu); }
 constexpr int BlueOf(Color c) { return static_cast<int>((c >> 16) & 0xFFu); }
 
 // Pen styles. A broken style shows only on a one-pixel pen; wider pens
-// draw solid. kInsideSolid draws as kSolid.
+// draw solid. kInsideSolid draws as kSolid. kWideDashed, this system's
+// own, is broken at any width, its dashes and gaps in proportion to the
+// pen: long enough to read as dashes at any scale and on paper.
 enum DrawStyleValue : int {
   kSolid = 0,
   kDashed = 1,
@@ -29,7 +31,8 @@ enum DrawStyleValue : int {
   kDashDot = 3,
   kDashDotDot = 4,
   kInvisible = 5,
-  kInsideSolid = 6
+  kInsideSolid = 6,
+  kWideDashed = 7
 };
 enum FillStyleValue : int { kFillSolid = 0, kFillHollow = 1 };
 

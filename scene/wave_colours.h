@@ -20,4 +20,16 @@ struct WaveColours {
   static constexpr Color kTroughMarker = RGB(0, 80, 0);
 };
 
+// The textbook's figure tells crests from troughs by the pen (solid and
+// dashed), A from B by hue and weight, and the colours apart for every
+// eye: A in the colour-universal set's blue, B in its vermilion, ink
+// black, the nodal lines a dusky mauve, on the form's near-white ground.
+struct TextbookColours {
+  static constexpr Color kA = RGB(0, 90, 255);
+  static constexpr Color kB = RGB(255, 75, 0);
+  static constexpr Color kInk = RGB(0, 0, 0);
+  static constexpr Color kNodal = RGB(112, 80, 96);
+  static constexpr Color kGround = RGB(240, 240, 240);
+};
+
 }  // namespace wave

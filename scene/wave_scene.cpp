@@ -162,6 +162,11 @@ void WaveScene::ShowWater(WaterView view) {
   RedrawFrame();
 }
 
+void WaveScene::ShowFigure(Figure figure) {
+  Look = figure;
+  RedrawFrame();
+}
+
 void WaveScene::ResetScene() {
   FrontRadius = 1000;
   ShowAntinodal = 0;
@@ -224,40 +229,25 @@ void WaveScene::StepFrame() {
 
   // In opposite phase the families trade offsets.
   const double whole = Antiphase == 0 ? 1 : 0.5, half = 1.5 - whole;
-  if (ShowAntinodal == 1) DrawHyperbolas(v, whole, WaveColours::kAntinodal);
-  if (ShowNodal == 1) DrawHyperbolas(v, half, WaveColours::kNodal);
+  const bool textbook = Look == Figure::kTextbook;
+  if (ShowAntinodal == 1) {
+    DrawHyperbolas(v, whole,
+                   textbook ? LinePen{TextbookColours::kInk, kSolid, 2}
+                            : LinePen{WaveColours::kAntinodal, kDotted, 4});
+  }
+  if (ShowNodal == 1) {
+    DrawHyperbolas(v, half,
+                   textbook ? LinePen{TextbookColours::kNodal, kWideDashed, 2}
+                            : LinePen{WaveColours::kNodal, kDotted, 4});
+  }
 
   FrontRadius += kFrontAdvance;
   const double front = static_cast<double>(FrontRadius);
   const auto view = canvas_.Visible();
   canvas_.SetFillStyle(kFillHollow);
+  DrawFronts(v, front, view);
 
-  // Fronts every half wavelength, then the crests over them.
-  const Passes fronts(front, 0, v.h);
-  const Passes crestsA(front, 0, v.w);
-  const Passes crestsB(front - v.oB, 0, v.w);
-  const RepaintedFronts repaintedA(fronts.loop(), crestsA.loop(), view);
-  const RepaintedFronts repaintedB(fronts.loop(), crestsB.loop(), view);
-  for (const auto [k, r] : fronts.SeenIn(view, {kSourceX, v.xB})) {
-    if (!repaintedA(k))
-      DrawCircle(kSourceX, kSourceY, r, WaveColours::kTroughA);
-    if (!repaintedB(k)) DrawCircle(v.xB, kSourceY, r, WaveColours::kTroughB);
-  }
-  if (edition_ == Edition::Six) {
-    // One pass per radius: of two crossing crests the smaller lies on top.
-    for (const auto [k, r] : crestsA.SeenIn(view, {kSourceX, v.xB})) {
-      DrawCircle(kSourceX, kSourceY, r, WaveColours::kCrestA);
-      DrawCircle(v.xB, kSourceY, r, WaveColours::kCrestB);
-    }
-  } else {
-    for (const auto [k, r] : crestsA.SeenIn(view, {kSourceX})) {
-      DrawCircle(kSourceX, kSourceY, r, WaveColours::kCrestA);
-    }
-    for (const auto [k, r] : crestsB.SeenIn(view, {v.xB})) {
-      DrawCircle(v.xB, kSourceY, r, WaveColours::kCrestB);
-    }
-  }
-
+  UsePen(2, kSolid);
   DrawCircle(kSourceX, kSourceY, kMarkRadius, WaveColours::kSourceMark);
   DrawCircle(v.xB, kSourceY, kMarkRadius, WaveColours::kSourceMark);
 
@@ -265,6 +255,59 @@ void WaveScene::StepFrame() {
 
   const float labelLeft = ToSingle(kSourceX - 100 + kTwipsPerUnit * v.d);
   if (std::isfinite(labelLeft)) form_.SetLabel5Left(labelLeft);
+}
+
+void WaveScene::UsePen(int width, int style) {
+  if (Look == Figure::kStandard) return;
+  canvas_.SetDrawWidth(width);
+  canvas_.SetDrawStyle(style);
+}
+
+// Fronts every half wavelength, then the crests over them. The textbook's
+// figure draws the troughs dashed and A's pen heavier than B's, so that a
+// grey copy still tells them apart.
+void WaveScene::DrawFronts(const FrameValues& v, double front,
+                           const std::optional<VisibleArea>& view) {
+  const bool textbook = Look == Figure::kTextbook;
+  const Color troughA = textbook ? TextbookColours::kA : WaveColours::kTroughA;
+  const Color troughB = textbook ? TextbookColours::kB : WaveColours::kTroughB;
+  const Color crestA = textbook ? TextbookColours::kA : WaveColours::kCrestA;
+  const Color crestB = textbook ? TextbookColours::kB : WaveColours::kCrestB;
+  constexpr int kPenA = 3, kPenB = 2;
+
+  const Passes fronts(front, 0, v.h);
+  const Passes crestsA(front, 0, v.w);
+  const Passes crestsB(front - v.oB, 0, v.w);
+  const RepaintedFronts repaintedA(fronts.loop(), crestsA.loop(), view);
+  const RepaintedFronts repaintedB(fronts.loop(), crestsB.loop(), view);
+  for (const auto [k, r] : fronts.SeenIn(view, {kSourceX, v.xB})) {
+    if (!repaintedA(k)) {
+      UsePen(kPenA, kWideDashed);
+      DrawCircle(kSourceX, kSourceY, r, troughA);
+    }
+    if (!repaintedB(k)) {
+      UsePen(kPenB, kWideDashed);
+      DrawCircle(v.xB, kSourceY, r, troughB);
+    }
+  }
+  if (edition_ == Edition::Six) {
+    // One pass per radius: of two crossing crests the smaller lies on top.
+    for (const auto [k, r] : crestsA.SeenIn(view, {kSourceX, v.xB})) {
+      UsePen(kPenA, kSolid);
+      DrawCircle(kSourceX, kSourceY, r, crestA);
+      UsePen(kPenB, kSolid);
+      DrawCircle(v.xB, kSourceY, r, crestB);
+    }
+  } else {
+    UsePen(kPenA, kSolid);
+    for (const auto [k, r] : crestsA.SeenIn(view, {kSourceX})) {
+      DrawCircle(kSourceX, kSourceY, r, crestA);
+    }
+    UsePen(kPenB, kSolid);
+    for (const auto [k, r] : crestsB.SeenIn(view, {v.xB})) {
+      DrawCircle(v.xB, kSourceY, r, crestB);
+    }
+  }
 }
 
 // Each member is x²/A² − y²/B² = 1 about the midpoint, foci at the sources,
@@ -290,7 +333,9 @@ std::vector<double> WaveScene::Members(double offset) const {
 }
 
 void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
-                               Color color) {
+                               const LinePen& pen) {
+  const Color color = pen.color;
+  if (Look == Figure::kTextbook) canvas_.SetDrawStyle(pen.style);
   const double d = v.d;
   const double xM = v.xM;
   const double reach = CurveReach(xM);
@@ -301,10 +346,10 @@ void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
                     kTwipsPerUnit
               : std::numeric_limits<double>::infinity();
 
-  ForMembers(offset, [&](double, double A) {
+  // Each branch by its signs of x and y about the midpoint.
+  using Branches = std::initializer_list<std::pair<int, int>>;
+  const auto trace = [&](double A, double B, Branches branches) {
     const double A2 = A * A;
-    // Rounding can leave d²/4 − A² a hair below 0 where a·λ equals d.
-    const double B = std::sqrt(std::max(0.0, d * d / 4 - A2));
     double xp = A;
     double yp = 0;
     for (double x = A; x <= reach; x += kCurveStep) {
@@ -313,19 +358,29 @@ void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
       // segments touching such a point are not drawn.
       const double y = (B / A) * std::sqrt(x * x - A2);
       canvas_.SetDrawWidth(2);
-      DrawLine(xM + kTwipsPerUnit * xp, kSourceY - kTwipsPerUnit * yp,
-               xM + kTwipsPerUnit * x, kSourceY - kTwipsPerUnit * y, color);
-      DrawLine(xM + kTwipsPerUnit * xp, kSourceY + kTwipsPerUnit * yp,
-               xM + kTwipsPerUnit * x, kSourceY + kTwipsPerUnit * y, color);
-      DrawLine(xM - kTwipsPerUnit * xp, kSourceY - kTwipsPerUnit * yp,
-               xM - kTwipsPerUnit * x, kSourceY - kTwipsPerUnit * y, color);
-      DrawLine(xM - kTwipsPerUnit * xp, kSourceY + kTwipsPerUnit * yp,
-               xM - kTwipsPerUnit * x, kSourceY + kTwipsPerUnit * y, color);
+      for (const auto [sx, sy] : branches) {
+        DrawLine(xM + sx * kTwipsPerUnit * xp,
+                 kSourceY + sy * kTwipsPerUnit * yp,
+                 xM + sx * kTwipsPerUnit * x, kSourceY + sy * kTwipsPerUnit * y,
+                 color);
+      }
       xp = x;
       yp = y;
     }
+  };
+  ForMembers(offset, [&](double, double A) {
+    // Rounding can leave d²/4 − A² a hair below 0 where a·λ equals d.
+    const double B = std::sqrt(std::max(0.0, d * d / 4 - A * A));
+    if (Look == Figure::kStandard) {
+      trace(A, B, {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}});
+      return;
+    }
+    // A branch at a time, so that a dashed pen's pattern runs along it.
+    for (const auto branch : Branches{{1, -1}, {1, 1}, {-1, -1}, {-1, 1}}) {
+      trace(A, B, {branch});
+    }
   });
-  canvas_.SetDrawWidth(4);
+  canvas_.SetDrawWidth(pen.centralWidth);
   if (offset == 1) {
     DrawLine(
         xM, 0, xM,
@@ -344,15 +399,36 @@ double WaveScene::CurveReach(double xM) const {
 }
 
 // Crest crossings: A's crests (from the front) with B's (from front − oB);
-// trough crossings: A's troughs (front − oT) with B's (front − oBT). Each
-// crossing is marked above and below the line of the sources.
+// trough crossings: A's troughs (front − oT) with B's (front − oBT); in the
+// textbook's figure then, open, A's crests with B's troughs and A's troughs
+// with B's crests. Each crossing is marked above and below the line of the
+// sources.
+std::vector<WaveScene::MarkGroupOf> WaveScene::MarkGroups(
+    const FrameValues& v) const {
+  const double front = static_cast<double>(FrontRadius);
+  if (Look == Figure::kStandard) {
+    return {{front, front - v.oB, WaveColours::kCrestMarker,
+             WaveColours::kCrestMarker},
+            {front - v.oT, front - v.oBT, WaveColours::kTroughMarker,
+             WaveColours::kTroughMarker}};
+  }
+  constexpr Color ink = TextbookColours::kInk,
+                  ground = TextbookColours::kGround;
+  return {{front, front - v.oB, ink, ink},
+          {front - v.oT, front - v.oBT, ink, ink},
+          {front, front - v.oBT, ink, ground},
+          {front - v.oT, front - v.oB, ink, ground}};
+}
+
 void WaveScene::MarkCrossings(const FrameValues& v) {
   const double markerRadius = TextToNumber(form_.Text3());
-  const double front = static_cast<double>(FrontRadius);
   if (DrawOnlyTheCoveringDot(v, markerRadius)) return;
-  MarkGroup(v, front, front - v.oB, markerRadius, WaveColours::kCrestMarker);
-  MarkGroup(v, front - v.oT, front - v.oBT, markerRadius,
-            WaveColours::kTroughMarker);
+  for (const MarkGroupOf& g : MarkGroups(v)) MarkGroup(v, g, markerRadius);
+}
+
+void WaveScene::MarkWith(const MarkGroupOf& g) {
+  canvas_.SetFillColor(g.fill);
+  canvas_.SetFillStyle(kFillSolid);
 }
 
 // Where the canvas tells what it shows: a dot of negative or infinite
@@ -365,22 +441,16 @@ bool WaveScene::DrawOnlyTheCoveringDot(const FrameValues& v,
   if (!visible) return false;
   if (!(markerRadius >= 0) || !std::isfinite(markerRadius)) return true;
   const Rect area{visible->left, visible->top, visible->right, visible->bottom};
-  const double front = static_cast<double>(FrontRadius);
-  const struct {
-    double start1, start2;
-    Color color;
-  } groups[] = {{front - v.oT, front - v.oBT, WaveColours::kTroughMarker},
-                {front, front - v.oB, WaveColours::kCrestMarker}};
-  for (const auto& g : groups) {
-    const auto last = LastCrossing(g.start1, g.start2, v.w);
+  const std::vector<MarkGroupOf> groups = MarkGroups(v);
+  for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+    const auto last = LastCrossing(g->start1, g->start2, v.w);
     if (!last) continue;  // no dot in this group: look at the one before
     const Point top{kSourceX + last->first, kSourceY - last->second};
     if (markerRadius < FarthestDistance(top, area)) return false;
-    canvas_.SetFillColor(g.color);
-    canvas_.SetFillStyle(kFillSolid);
+    MarkWith(*g);
     DrawCircle(kSourceX + last->first, kSourceY + last->second, markerRadius,
-               g.color);
-    DrawCircle(top.x, top.y, markerRadius, g.color);
+               g->color);
+    DrawCircle(top.x, top.y, markerRadius, g->color);
     return true;
   }
   return false;
@@ -411,16 +481,15 @@ std::optional<std::pair<double, double>> WaveScene::LastCrossing(
 // |r1 − D| ≤ r2 ≤ r1 + D (D the distance of the sources in twips), so for
 // each r1 only that range of r2, widened by a margin far above rounding,
 // is tested; every pair outside it would fail the test r1² < x² anyway.
-void WaveScene::MarkGroup(const FrameValues& v, double start1, double start2,
-                          double markerRadius, Color color) {
+void WaveScene::MarkGroup(const FrameValues& v, const MarkGroupOf& g,
+                          double markerRadius) {
   // Where the canvas tells what it shows, only marks that can be seen: a
   // mark lies r1 from A and r2 from B, and reaches |R| around itself.
-  ForCrossings(start1, start2, v.w, std::fabs(markerRadius), canvas_.Visible(),
-               [&](double x, double y) {
-                 canvas_.SetFillColor(color);
-                 canvas_.SetFillStyle(kFillSolid);
-                 DrawCircle(kSourceX + x, kSourceY + y, markerRadius, color);
-                 DrawCircle(kSourceX + x, kSourceY - y, markerRadius, color);
+  ForCrossings(g.start1, g.start2, v.w, std::fabs(markerRadius),
+               canvas_.Visible(), [&](double x, double y) {
+                 MarkWith(g);
+                 DrawCircle(kSourceX + x, kSourceY + y, markerRadius, g.color);
+                 DrawCircle(kSourceX + x, kSourceY - y, markerRadius, g.color);
                });
 }
 
@@ -474,6 +543,7 @@ PictureSummary WaveScene::Summarize(const VisibleArea& area) const {
   s.nodal = ShowNodal == 1;
   s.crossings = ShowCrossings == 1;
   s.water = Water;
+  s.figure = Look;
   if (Wavelength == 0) return s;  // no frame yet
   s.antinodalMembers = LineMembers(SceneSwitch::kAntinodal);
   s.nodalMembers = LineMembers(SceneSwitch::kNodal);
@@ -482,7 +552,6 @@ PictureSummary WaveScene::Summarize(const VisibleArea& area) const {
   // The same groups as MarkCrossings; a crossing on the line of the
   // sources (y = 0) is one dot, though it is drawn twice.
   const FrameValues v(Wavelength, Separation, Antiphase);
-  const double front = static_cast<double>(FrontRadius);
   const auto count = [&](double start1, double start2) {
     std::int64_t dots = 0;
     const auto seen = [&](double x, double y) {
@@ -495,8 +564,12 @@ PictureSummary WaveScene::Summarize(const VisibleArea& area) const {
     });
     return dots;
   };
-  s.crestDots = count(front, front - v.oB);
-  s.troughDots = count(front - v.oT, front - v.oBT);
+  const std::vector<MarkGroupOf> groups = MarkGroups(v);
+  s.crestDots = count(groups[0].start1, groups[0].start2);
+  s.troughDots = count(groups[1].start1, groups[1].start2);
+  for (std::size_t i = 2; i < groups.size(); ++i) {
+    s.cancelDots += count(groups[i].start1, groups[i].start2);
+  }
   return s;
 }
 

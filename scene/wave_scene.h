@@ -28,6 +28,11 @@ class FormControls {
 // The scene's four switches.
 enum class SceneSwitch { kAntinodal, kNodal, kCrossings, kAntiphase };
 
+// The program's own figure (crests and troughs by colour), or the
+// textbook's: crests solid, troughs dashed, ● where waves reinforce and ○
+// where they cancel, in colours every eye tells apart.
+enum class Figure { kStandard, kTextbook };
+
 // Full: seven buttons, phase switch, crests of A drawn before those of B.
 // Six: sources always in phase, crests of A and B drawn in one pass.
 enum class Edition { Full, Six };
@@ -60,8 +65,10 @@ struct PictureSummary {
   // The members each family draws, as path differences in wavelengths:
   // 0 is the central line, every other value a pair of lines at ±value.
   std::vector<double> antinodalMembers, nodalMembers;
-  // Crossing dots whose centres lie in the area asked about.
-  std::int64_t crestDots = 0, troughDots = 0;
+  // Crossing dots whose centres lie in the area asked about; the
+  // textbook's figure marks where a crest meets a trough too.
+  std::int64_t crestDots = 0, troughDots = 0, cancelDots = 0;
+  Figure figure = Figure::kStandard;
 };
 
 // The state of the picture and the operations that change it. Every
@@ -88,6 +95,7 @@ class WaveScene {
   // The water under the construction: none, its surface or its amplitude,
   // laid by the frame first, after the clear.
   WaterView Water = WaterView::kNone;
+  Figure Look = Figure::kStandard;
 
   void InitScene();
   void StepFrame();
@@ -104,6 +112,8 @@ class WaveScene {
   bool SwitchOn(SceneSwitch which) const;
   // Shows the water so from the same instant on (the frame drawn again).
   void ShowWater(WaterView view);
+  // Draws the same instant again in the figure given.
+  void ShowFigure(Figure figure);
   // What the window shows (twips) where it shows more than the form's
   // client area; none where it shows no more. Within the form's area the
   // line families stop 9 units from the midpoint; beyond it they run on to
@@ -123,7 +133,24 @@ class WaveScene {
   PictureSummary Summarize(const VisibleArea& area) const;
 
  private:
-  void DrawHyperbolas(const FrameValues& v, double offset, Color color);
+  // A line family's pen: colour, style, and width of the central line.
+  struct LinePen {
+    Color color;
+    int style, centralWidth;
+  };
+  void DrawHyperbolas(const FrameValues& v, double offset, const LinePen& pen);
+  void DrawFronts(const FrameValues& v, double front,
+                  const std::optional<VisibleArea>& view);
+  // The pen the textbook's figure draws a shape with; the program's own
+  // figure keeps the one the frame set.
+  void UsePen(int width, int style);
+  // A group of crossing marks: A's circles from start1, B's from start2,
+  // filled with `fill` and outlined in `color`.
+  struct MarkGroupOf {
+    double start1, start2;
+    Color color, fill;
+  };
+  std::vector<MarkGroupOf> MarkGroups(const FrameValues& v) const;
   // How far from the midpoint (length units) the families are traced.
   double CurveReach(double xM) const;
   // Runs body(a, A) for each member a family of that offset draws: path
@@ -133,11 +160,12 @@ class WaveScene {
   std::vector<double> Members(double offset) const;
   void MarkCrossings(const FrameValues& v);
   bool DrawOnlyTheCoveringDot(const FrameValues& v, double markerRadius);
+  void MarkWith(const MarkGroupOf& g);
   std::optional<std::pair<double, double>> LastCrossing(double start1,
                                                         double start2,
                                                         double step) const;
-  void MarkGroup(const FrameValues& v, double start1, double start2,
-                 double markerRadius, Color color);
+  void MarkGroup(const FrameValues& v, const MarkGroupOf& g,
+                 double markerRadius);
   // Runs body(x, y) for each crossing (x from A, y ≥ 0) of A's circles
   // (radii start1, start1 + step, …) with B's (start2, …); with an area,
   // only those whose dots of radius `reach` can touch it.

@@ -15,12 +15,14 @@ enum class MenuChoice : std::uint8_t {
   kLinesOnly,
   kSurface,
   kAmplitude,
-  kTone,        // the tone at P
-  kGraph,       // the waves at P as a graph
-  kLineOrders,  // each line's order on the picture
-  kZoomOne,     // the form at its own size
-  kZoomFit,     // the form fitted to the window
-  kFullScreen,  // the form fitted to the whole screen, on or off
+  kTone,            // the tone at P
+  kGraph,           // the waves at P as a graph
+  kLineOrders,      // each line's order on the picture
+  kZoomOne,         // the form at its own size
+  kZoomFit,         // the form fitted to the window
+  kFullScreen,      // the form fitted to the whole screen, on or off
+  kFigureStandard,  // the program's own figure
+  kFigureTextbook,  // the textbook's
 };
 
 // A language's item is kFirstLanguage and the catalog's index after it.
@@ -33,8 +35,8 @@ struct MenuRow {
   MenuChoice id;
   const char* name;  // object name and element id
   text::Msg group;   // the heading it stands under
-  // Checkable: of the water's group and of the sizes one is checked, a
-  // switch on its own.
+  // Checkable: of the water's group, the figures and the sizes one is
+  // checked, a switch on its own.
   text::Msg caption;
   WaterView water;
   bool toggle = false;  // a switch, not one of the water's views
@@ -57,6 +59,10 @@ inline constexpr MenuRow kMenuRows[] = {
      text::Msg::kMenuSurface, WaterView::kSurface},
     {MenuChoice::kAmplitude, "waterAmplitude", text::Msg::kMenuView,
      text::Msg::kMenuAmplitude, WaterView::kAmplitude},
+    {MenuChoice::kFigureStandard, "figureStandard", text::Msg::kMenuFigure,
+     text::Msg::kMenuFigureStandard, WaterView::kNone},
+    {MenuChoice::kFigureTextbook, "figureTextbook", text::Msg::kMenuFigure,
+     text::Msg::kMenuFigureTextbook, WaterView::kNone},
     {MenuChoice::kTone, "probeTone", text::Msg::kMenuProbe,
      text::Msg::kMenuTone, WaterView::kNone, true},
     {MenuChoice::kGraph, "probeGraph", text::Msg::kMenuProbe,

@@ -40,6 +40,9 @@ void FormModel::Load(const FormEvent& e) {
   if (link.surface) {
     scene_.Water = static_cast<WaterView>(*link.surface);
   }
+  if (link.textbook) {
+    scene_.Look = *link.textbook ? Figure::kTextbook : Figure::kStandard;
+  }
   if (link.zoom) {
     zoom_ = *link.zoom;
     Relayout(mapping_.devicePixelRatio);
@@ -72,6 +75,7 @@ void FormModel::UpdateSetup() {
   link.surface = static_cast<int>(scene_.Water);
   if (languageChosen_) link.lang = std::string(words_->tag());
   if (zoom_ != 1) link.zoom = zoom_;
+  if (scene_.Look == Figure::kTextbook) link.textbook = true;
   std::string setup = WriteSetupLink(link);
   if (setup == view_.setup) return;
   view_.setup = std::move(setup);

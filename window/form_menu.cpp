@@ -29,6 +29,15 @@ void FormModel::Choose(MenuChoice choice) {
       return ChooseZoom(SetupLink::kFit);
     case MenuChoice::kFullScreen:
       return AskFullScreen(!fullScreen_);
+    case MenuChoice::kFigureStandard:
+    case MenuChoice::kFigureTextbook: {
+      const Figure figure = choice == MenuChoice::kFigureTextbook
+                                ? Figure::kTextbook
+                                : Figure::kStandard;
+      if (figure == scene_.Look) return;
+      scene_.ShowFigure(figure);
+      return Settle(true);
+    }
     default:
       break;
   }
@@ -99,6 +108,10 @@ bool FormModel::Checked(const MenuRow& row) const {
       return zoom_ == SetupLink::kFit;
     case MenuChoice::kFullScreen:
       return fullScreen_;
+    case MenuChoice::kFigureStandard:
+      return scene_.Look == Figure::kStandard;
+    case MenuChoice::kFigureTextbook:
+      return scene_.Look == Figure::kTextbook;
     default:
       return row.water == scene_.Water;
   }
@@ -120,8 +133,10 @@ void FormModel::UpdateMenu() {
                                 : caption),
          checked, row.toggle, !unavailable});
     // A menu's items are not heard until it opens: its button says which.
-    // The form at its own size goes without saying.
-    if (checked && row.id != MenuChoice::kZoomOne) {
+    // The form at its own size and the program's own figure go without
+    // saying.
+    if (checked && row.id != MenuChoice::kZoomOne &&
+        row.id != MenuChoice::kFigureStandard) {
       if (!state.empty()) state += words.Text(Msg::kMenuStateJoin);
       state += caption;
     }

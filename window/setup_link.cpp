@@ -139,6 +139,9 @@ SetupLink ReadSetupLink(std::string_view fragment) {
         link.zoom = *factor;
       }
     }
+    if (key == "figure" && (value == "textbook" || value == "standard")) {
+      link.textbook = value == "textbook";
+    }
     if (key == "speed") {
       const std::optional<double> ms = WholeNumber(value);
       if (ms && std::isfinite(*ms)) link.speedMs = *ms;
@@ -176,6 +179,7 @@ std::string WriteSetupLink(const SetupLink& link) {
     field("zoom", *link.zoom == SetupLink::kFit ? std::string("fit")
                                                 : ShortestText(*link.zoom));
   }
+  if (link.textbook) field("figure", *link.textbook ? "textbook" : "standard");
   return out;
 }
 

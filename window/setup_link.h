@@ -9,8 +9,9 @@ namespace wave::window {
 
 // A prepared picture as a link carries it, in the address's fragment:
 // "wavelength=1&distance=4&dots=100&antinodal=1&nodal=0&crossings=1&
-// antiphase=0&speed=800&surface=0&lang=en&zoom=fit", encoded as a form's fields
-// are (application/x-www-form-urlencoded). Every field may be missing.
+// antiphase=0&speed=800&surface=0&lang=en&zoom=fit&figure=textbook", encoded as
+// a form's fields are (application/x-www-form-urlencoded). Every field may be
+// missing.
 struct SetupLink {
   // As typed into the boxes, at most kLongestText characters each.
   std::optional<std::string> wavelength, distance, dots;
@@ -24,6 +25,9 @@ struct SetupLink {
   // kGreatestZoom ("zoom=fit", "zoom=2").
   std::optional<double> zoom;
   static constexpr double kFit = 0, kLeastZoom = 1, kGreatestZoom = 4;
+  // The textbook's figure ("figure=textbook"; "figure=standard" or none:
+  // the program's own).
+  std::optional<bool> textbook;
 
   static constexpr std::size_t kLongestText = 200;
 };
@@ -31,7 +35,8 @@ struct SetupLink {
 // Reads a fragment (with or without its '#'). Nonsense is read leniently:
 // an unknown field is passed over, a switch is on only for "1", a speed
 // that is not a number is missing, a water view other than 0, 1 or 2 is
-// missing, a zoom other than "fit" or a factor in bounds is missing, a bad
+// missing, a zoom other than "fit" or a factor in bounds is missing, a figure
+// other than "textbook" or "standard" is missing, a bad
 // escape stays as written.
 SetupLink ReadSetupLink(std::string_view fragment);
 

@@ -12,7 +12,7 @@ void LineBatcher::AddAnew(Point from, Point to, Color color, std::uint32_t rgb,
     open_.rgb = rgb;
     open_.width = pen.width;
     open_.style = pen.style;
-    dashes_ = Dashes(pen.Solid() ? kSolid : pen.style);
+    dashes_ = Dashes(pen.Solid() ? kSolid : pen.style, pen.Width());
     if (!queue_.pending()) queued_ = 0;  // none is pointed at
     if (queued_ == batches_.size()) {
       batches_.push_back(std::make_unique<SegmentBatch>());

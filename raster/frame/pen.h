@@ -17,8 +17,9 @@ struct Pen {
 
   double Width() const { return std::max(width, 1); }
   bool Invisible() const { return style == kInvisible; }
-  // Broken styles show only on one-pixel pens.
+  // Broken styles show only on one-pixel pens, but for the wide dashes.
   bool Solid() const {
+    if (style == kWideDashed) return false;
     return width > 1 || style == kSolid || style == kInsideSolid;
   }
   // Outline and fill of one colour, drawn whole.

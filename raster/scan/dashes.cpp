@@ -14,8 +14,12 @@ constexpr double kDash = 3, kDot = 0, kGap = 3;
 
 }  // namespace
 
-Dashes::Dashes(int style) {
+Dashes::Dashes(int style, double penWidth) {
   switch (style) {
+    case kWideDashed:
+      // The round ends take half a width at each side.
+      steps_ = {3 * penWidth, 4 * penWidth};
+      break;
     case kDashed:
       steps_ = {kDash, kGap};
       break;

@@ -10,12 +10,14 @@ namespace wave {
 
 // The dashes of a broken one-pixel pen along a path, as segments whose round
 // ends (half a pixel each) make the marks: a dash shows 4 pixels, a dot 1,
-// with gaps of 2, in the order the pen style gives. The pattern runs on
+// with gaps of 2, in the order the pen style gives. Wide dashes show four
+// pen widths with gaps of three. The pattern runs on
 // from one piece of a path to the next.
 class Dashes {
  public:
   // `style` is a pen style of the canvas; solid and invisible have none.
-  explicit Dashes(int style);
+  // The wide dashes take the pen's width, in the path's units.
+  explicit Dashes(int style, double penWidth = 1);
   // Starts the pattern afresh.
   void Restart() {
     step_ = 0;
