@@ -704,6 +704,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomLinkRow{"Empty", "zoom=", std::nullopt}),
     wave::testing::RowName());
 
+struct FigureLinkRow {
+  const char* name;
+  const char* fragment;
+  Figure figure;  // shown after the load
+};
+
+class FigureLinkTest : public ::testing::TestWithParam<FigureLinkRow> {};
+
+// The link chooses the figure; the menu changes it and the link follows.
+TEST_P(FigureLinkTest, OnlyTheFiguresNamesAreRead) {
+  Model m;
+  Play(m.model, std::string("load - ") + GetParam().fragment);
+  EXPECT_EQ(m.model.scene().Look, GetParam().figure);
+  const bool textbook = GetParam().figure == Figure::kTextbook;
+  EXPECT_EQ(m.model.view().setup.find("figure=textbook") != std::string::npos,
+            textbook)
+      << m.model.view().setup;
+  Play(m.model, textbook ? "choose figureStandard" : "choose figureTextbook");
+  EXPECT_NE(m.model.scene().Look, GetParam().figure);
+  EXPECT_EQ(m.model.view().setup.find("figure=textbook") != std::string::npos,
+            !textbook);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FigureLinkTest,
+    ::testing::Values(
+        FigureLinkRow{"Textbook", "figure=textbook", Figure::kTextbook},
+        FigureLinkRow{"Standard", "figure=standard", Figure::kStandard},
+        FigureLinkRow{"None", "wavelength=3", Figure::kStandard},
+        FigureLinkRow{"Capitals", "figure=TEXTBOOK", Figure::kStandard},
+        FigureLinkRow{"Markup", "figure=%3Cscript%3Etextbook",
+                      Figure::kStandard},
+        FigureLinkRow{"Empty", "figure=", Figure::kStandard},
+        FigureLinkRow{"AnUnknownSecondPassedOver", "figure=textbook&figure=1",
+                      Figure::kTextbook}),
+    wave::testing::RowName());
+
 TEST(FormModelTest, TheFrameIsNeverSmallerThanTheWindowNorShrinks) {
   Model m;
   Play(m.model, "resize 300 200 2");

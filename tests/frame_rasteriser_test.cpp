@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "scene/wave_scene.h"
@@ -237,6 +239,43 @@ TEST(FrameRasteriserTest, BrokenPensShowTheirPattern) {
     }
     EXPECT_NEAR(ink / 356, s.lit, 0.06) << "style " << s.style;
     EXPECT_EQ(At(frame, 100, 17), kBackground);
+  }
+}
+
+// The wide dashes along a ring, at any pen and scale: round the arc the
+// ink takes four parts of seven, in one mark per seven pen widths.
+TEST(FrameRasteriserTest, WideDashesRunRoundARing) {
+  struct Row {
+    int width;
+    double dpr;
+  };
+  for (const Row row : {Row{2, 1}, Row{3, 1}, Row{2, 2.25}}) {
+    FrameRasteriser frame({300, 300, row.dpr}, 15, kBackground, 1);
+    frame.Cls();
+    frame.SetDrawWidth(row.width);
+    frame.SetDrawStyle(kWideDashed);
+    constexpr double r = 100;  // logical pixels, about (150, 150)
+    frame.Circle(150 * 15, 150 * 15, r * 15, 0);
+    frame.Flush();
+    constexpr int kSteps = 7200;
+    double ink = 0;
+    int marks = 0;
+    bool inked = false;
+    for (int i = 0; i < kSteps; ++i) {
+      const double t = 2 * std::numbers::pi * i / kSteps;
+      const int x = static_cast<int>((150 + r * std::cos(t)) * row.dpr);
+      const int y = static_cast<int>((150 + r * std::sin(t)) * row.dpr);
+      const double level =
+          1 - static_cast<double>(At(frame, x, y) & 0xFF) / 0xF0;
+      ink += level;
+      if (level > 0.5 && !inked) ++marks;
+      inked = level > 0.5;
+    }
+    const std::string where = "width " + std::to_string(row.width) +
+                              ", ratio " + std::to_string(row.dpr);
+    EXPECT_NEAR(ink / kSteps, 4.0 / 7, 0.06) << where;
+    const double expected = 2 * std::numbers::pi * r / (7 * row.width);
+    EXPECT_NEAR(marks, expected, 2) << where;
   }
 }
 
