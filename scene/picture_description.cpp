@@ -59,16 +59,28 @@ std::string PathDifferences(const std::vector<double>& members,
 }
 
 struct FamilyWords {
-  Msg hidden, none, shown;
+  Msg hidden, none, shown, outward;
 };
 
+// The member whose path difference is the sources' distance is no curve
+// but the line of the sources beyond each: pupils must not count it among
+// the lines between them.
+bool RunsOutward(double a, double ratio) {
+  return std::fabs(a - std::fabs(ratio)) <= 1e-9 * std::fabs(ratio);
+}
+
 std::string Family(const FamilyWords& family, bool shown,
-                   const std::vector<double>& members, const Catalog& words) {
+                   const std::vector<double>& members, double ratio,
+                   const Catalog& words) {
   if (!shown) return std::string(words.Text(family.hidden));
   if (members.empty()) return std::string(words.Text(family.none));
   std::int64_t lines = 0;
-  for (const double a : members) lines += a == 0 ? 1 : 2;
-  return words.Format(family.shown,
+  bool outward = false;
+  for (const double a : members) {
+    lines += a == 0 ? 1 : 2;
+    outward |= a != 0 && RunsOutward(a, ratio);
+  }
+  return words.Format(outward ? family.outward : family.shown,
                       {{"count", std::to_string(lines)},
                        {"differences", PathDifferences(members, words)}});
 }
@@ -82,22 +94,31 @@ std::string DescribePicture(const PictureSummary& s, const Catalog& words) {
                    {{"wavelength", Number(s.wavelength, words)},
                     {"distance", Number(s.separation, words)},
                     {"ratio", Ratio(s.separation / s.wavelength, words)}});
+  if (s.figure == Figure::kTextbook) {
+    words.Append(text, words.Text(Msg::kTextbookShown));
+  }
   if (s.water == WaterView::kSurface) {
     words.Append(text, words.Text(Msg::kSurfaceShown));
   } else if (s.water == WaterView::kAmplitude) {
     words.Append(text, words.Text(Msg::kAmplitudeShown));
   }
+  const double ratio = s.separation / s.wavelength;
   words.Append(text, Family({Msg::kAntinodalHidden, Msg::kAntinodalNone,
-                             Msg::kAntinodalShown},
-                            s.antinodal, s.antinodalMembers, words));
-  words.Append(text,
-               Family({Msg::kNodalHidden, Msg::kNodalNone, Msg::kNodalShown},
-                      s.nodal, s.nodalMembers, words));
+                             Msg::kAntinodalShown, Msg::kAntinodalShownOutward},
+                            s.antinodal, s.antinodalMembers, ratio, words));
+  words.Append(text, Family({Msg::kNodalHidden, Msg::kNodalNone,
+                             Msg::kNodalShown, Msg::kNodalShownOutward},
+                            s.nodal, s.nodalMembers, ratio, words));
   if (s.crossings) {
     words.Append(text,
                  words.Format(Msg::kDotsShown,
                               {{"crests", std::to_string(s.crestDots)},
                                {"troughs", std::to_string(s.troughDots)}}));
+    if (s.figure == Figure::kTextbook) {
+      words.Append(text, words.Format(Msg::kCancelDots,
+                                      {{"cancels",
+                                        std::to_string(s.cancelDots)}}));
+    }
   } else {
     words.Append(text, words.Text(Msg::kDotsHidden));
   }

@@ -245,7 +245,7 @@ def read_program(path, display, full):
         check(wait_for(lambda: picture_announcements() > heard, 5),
               f"{program}: 腹線 did not announce the picture")
         after = settles(lambda: picture.description, "腹線 7 本")
-        check("腹線 7 本（経路差 0、±1、±2、±3 波長）を表示中。" in after,
+        check("腹線 7 本（経路差 0、±1、±2、±3 波長、うち 2 本は波源の外側の直線上）を表示中。" in after,
               f"{program}: picture after 腹線: {after!r}")
         state = settles(lambda: antinodal.description, "表示中")
         check(state.endswith("いまは表示中"), f"{program}: 腹線 reads {state!r}")

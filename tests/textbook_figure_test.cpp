@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "scene/picture_description.h"
 #include "scene/wave_colours.h"
 #include "tests/row_name.h"
 #include "tests/support/recording_canvas.h"
@@ -130,6 +134,35 @@ TEST(TextbookFigureTest, CrestsSolidTroughsDashedAHeavierThanB) {
     EXPECT_GT(source[0], 0);
     EXPECT_GT(source[1], 0);
   }
+}
+
+// The description names the figure and counts the ○ the frame drew in the
+// area asked about (a mark on the line of the sources once).
+TEST(TextbookFigureTest, DescriptionCountsTheOpenMarksDrawn) {
+  FakeForm form;
+  RecordingCanvas canvas;
+  const Marks marks = Step(form, canvas, 0, 3000);
+  constexpr VisibleArea area{4000, 3000, 6000, 5000};
+  std::set<std::pair<float, float>> points;
+  for (const Call& c : marks.open) {
+    if (c.a >= area.left && c.a <= area.right && c.b >= area.top &&
+        c.b <= area.bottom) {
+      points.insert({c.a, c.b});
+    }
+  }
+  const auto inside = static_cast<std::int64_t>(points.size());
+  ASSERT_GT(inside, 0);
+  ASSERT_LT(inside, static_cast<std::int64_t>(marks.open.size()));
+  WaveScene scene(Edition::Full, canvas, form);
+  scene.InitScene();
+  scene.Look = Figure::kTextbook;
+  scene.FrontRadius = 2900;
+  scene.StepFrame();
+  const std::string text = DescribePicture(scene.Summarize(area));
+  EXPECT_NE(text.find("教科書の図"), std::string::npos) << text;
+  EXPECT_NE(text.find("山と谷の重なり（○）" + std::to_string(inside) + " 点"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
