@@ -36,6 +36,7 @@ struct Case {
   QSize pixels = kPixels;  // logical size of the window
   double ratio = 1;        // device pixels per logical pixel
   WaterView water = WaterView::kNone;
+  Figure figure = Figure::kStandard;
 };
 
 Case Shaded(Case c, WaterView water) {
@@ -62,6 +63,7 @@ void Configure(WaveScene& scene, const Case& c) {
   scene.ShowNodal = (c.layers >> 1) & 1;
   scene.ShowCrossings = (c.layers >> 2) & 1;
   scene.Water = c.water;
+  scene.Look = c.figure;
   scene.FrontRadius = c.front - 100;
 }
 
@@ -353,6 +355,18 @@ int main(int argc, char** argv) {
                                  QSize(1920, 1080), 2)}}) {
     benchmark::RegisterBenchmark(name, wave::FirstAfterEdit, c)
         ->Unit(benchmark::kMillisecond);
+  }
+  // The textbook's figure beside the program's own, frame for frame: its
+  // troughs are dashed, its marks open where a crest meets a trough.
+  for (const auto& [name, c] :
+       {std::pair{"default/from-r100000", Case{"2", "6", 100000}},
+        std::pair{"wavelength0.1/r10000", Case{"0.1", "6", 10000}}}) {
+    Case textbook = c;
+    textbook.figure = wave::Figure::kTextbook;
+    wave::RegisterAtSizes(std::string("animated/standard/") + name, c,
+                          wave::Animated, true);
+    wave::RegisterAtSizes(std::string("animated/textbook/") + name, textbook,
+                          wave::Animated, true);
   }
   // With the water under the construction: animated, the surface changes
   // every frame; the amplitude settles once the fronts have passed the window.

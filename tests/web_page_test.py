@@ -143,6 +143,10 @@ STATES = [
     ("amplitude-antiphase", "sarvel11", (900, 700), 1,
      [("choose", "waterAmplitude"), ("click", "Command7")] +
      [("click", "Command3")] * 40),
+    # The textbook's dashes and open marks, zoomed (the page's lanes).
+    ("textbook-hidpi", "sarvel11", (900, 700), 2,
+     [("choose", "figureTextbook"), ("click", "Command1"),
+      ("click", "Command2")] + [("click", "Command3")] * 25),
 ]
 
 
