@@ -311,24 +311,32 @@ TEST(FormModelTest, ABoxLeftShowsTheStartOfItsText) {
 }
 
 // A's trace in the colour of A's crests, B's in B's, as the frame draws
-// them (blue and red); the swap of 0x00BBGGRR must not come back.
+// them (blue and red, or the textbook's blue and vermilion); the swap of
+// 0x00BBGGRR must not come back.
 TEST(FormModelTest, TheGraphsTracesHaveThePicturesColours) {
-  EXPECT_EQ(GraphColourA(), Opaque(WaveColours::kCrestA));
-  EXPECT_EQ(GraphColourB(), Opaque(WaveColours::kCrestB));
-  EXPECT_EQ(GraphColourA(), (Rgba{0, 0, 255, 255}));
-  EXPECT_EQ(GraphColourB(), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(GraphColourA(Figure::kStandard), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(GraphColourB(Figure::kStandard), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(GraphColourA(Figure::kTextbook), (Rgba{0, 90, 255, 255}));
+  EXPECT_EQ(GraphColourB(Figure::kTextbook), (Rgba{255, 75, 0, 255}));
   Model m;
   Play(m.model, "load - antinodal=1; choose probeGraph; click Command3");
   Play(m.model, "key 0 0 - p");
-  std::vector<Rgba> traces;
-  for (const OverlayShape& s : m.model.view().overlay.above.shapes) {
-    if (s.kind == OverlayShape::Kind::kPolyline &&
-        s.points.size() == std::size_t{FormModel::kGraphPoints}) {
-      traces.push_back(s.stroke);
+  const auto traces = [&m] {
+    std::vector<Rgba> strokes;
+    for (const OverlayShape& s : m.model.view().overlay.above.shapes) {
+      if (s.kind == OverlayShape::Kind::kPolyline &&
+          s.points.size() == std::size_t{FormModel::kGraphPoints}) {
+        strokes.push_back(s.stroke);
+      }
     }
+    return strokes;
+  };
+  for (const Figure figure : {Figure::kStandard, Figure::kTextbook}) {
+    if (figure == Figure::kTextbook) Play(m.model, "choose figureTextbook");
+    EXPECT_EQ(traces(),
+              (std::vector<Rgba>{GraphColourA(figure), GraphColourB(figure),
+                                 Rgba{0, 0, 0, 255}}));
   }
-  EXPECT_EQ(traces, (std::vector<Rgba>{GraphColourA(), GraphColourB(),
-                                       Rgba{0, 0, 0, 255}}));
 }
 
 // Wherever P is, in any window at least the form's size, its readout and

@@ -36,6 +36,8 @@ void FormModel::Choose(MenuChoice choice) {
                                 : Figure::kStandard;
       if (figure == scene_.Look) return;
       scene_.ShowFigure(figure);
+      view_.changed |=
+          FormView::kGraph;  // its traces take the figure's colours
       return Settle(true);
     }
     default:

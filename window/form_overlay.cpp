@@ -49,8 +49,8 @@ void FormModel::UpdateOverlay() {
   }
   const FormView::Graph& g = view_.graph;
   if (g.shown) {
-    AddGraph(next.above, g.box, {g.a, g.b, g.sum}, {face, view_.words.graphNow},
-             measure_);
+    AddGraph(next.above, g.box, {g.a, g.b, g.sum, scene_.Look},
+             {face, view_.words.graphNow}, measure_);
   }
   Bound(next.below, face, measure_);
   Bound(next.above, face, measure_);

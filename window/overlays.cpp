@@ -72,8 +72,14 @@ void AddReadout(DisplayList& list, const std::vector<std::string>& lines,
   }
 }
 
-Rgba GraphColourA() { return Opaque(WaveColours::kCrestA); }
-Rgba GraphColourB() { return Opaque(WaveColours::kCrestB); }
+Rgba GraphColourA(Figure figure) {
+  return Opaque(figure == Figure::kTextbook ? TextbookColours::kA
+                                            : WaveColours::kCrestA);
+}
+Rgba GraphColourB(Figure figure) {
+  return Opaque(figure == Figure::kTextbook ? TextbookColours::kB
+                                            : WaveColours::kCrestB);
+}
 
 void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
               const GraphWords& words, const TextWidth& width) {
@@ -84,8 +90,8 @@ void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
   const double legendMiddle = box.top + kLegendPx - kLegendFontPx * 0.35;
   double x = box.left + kGraphInsetPx;
   for (const auto& [name, colour] :
-       {std::pair{"A", GraphColourA()}, std::pair{"B", GraphColourB()},
-        std::pair{"A + B", kBlack}}) {
+       {std::pair{"A", GraphColourA(t.figure)},
+        std::pair{"B", GraphColourB(t.figure)}, std::pair{"A + B", kBlack}}) {
     list.Text(name, {x, legendMiddle}, font, colour);
     x += width(name, font) + kLegendGapPx;
   }
@@ -105,8 +111,8 @@ void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
   list.Polyline({{plot.left, y(-2)}, {right, y(-2)}}, kGuide, 1, 2);
   list.Polyline({{right, y(2)}, {right, y(-2)}}, kGuide, 1, 2);  // now
   for (const auto& [values, colour, pen] :
-       {std::tuple{&t.a, GraphColourA(), 1.5},
-        std::tuple{&t.b, GraphColourB(), 1.5},
+       {std::tuple{&t.a, GraphColourA(t.figure), 1.5},
+        std::tuple{&t.b, GraphColourB(t.figure), 1.5},
         std::tuple{&t.sum, kBlack, 2.5}}) {
     if (values->empty()) continue;
     std::vector<PixelPoint> points;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/wave_scene.h"
 #include "window/display_list.h"
 
 namespace wave::window {
@@ -43,12 +44,13 @@ struct GraphTraces {
   const std::vector<float>& a;
   const std::vector<float>& b;
   const std::vector<float>& sum;
+  Figure figure;  // whose colours A and B take
 };
 void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
               const GraphWords& words, const TextWidth& width);
-// The colours the graph draws A's and B's waves in.
-Rgba GraphColourA();
-Rgba GraphColourB();
+// The colours the graph draws A's and B's waves in: the figure's own.
+Rgba GraphColourA(Figure figure);
+Rgba GraphColourB(Figure figure);
 
 // The lines' orders, each in its family's colour on a white tag.
 void AddLineOrders(DisplayList& list, const std::vector<LineLabel>& labels,
