@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "raster/frame/frame_rasteriser.h"
 #include "scene/picture_description.h"
 #include "scene/wave_colours.h"
 #include "tests/row_name.h"
@@ -163,6 +164,45 @@ TEST(TextbookFigureTest, DescriptionCountsTheOpenMarksDrawn) {
   EXPECT_NE(text.find("山と谷の重なり（○）" + std::to_string(inside) + " 点"),
             std::string::npos)
       << text;
+}
+
+std::vector<std::uint32_t> Pixels(const FrameRasteriser& f) {
+  return {f.pixels(),
+          f.pixels() +
+              static_cast<std::ptrdiff_t>(f.deviceWidth()) * f.deviceHeight()};
+}
+
+// Frames in a row on one engine, each against the same frame drawn afresh:
+// the dashed rings kept from frame to frame (they come round every ten at
+// wavelength 2) lay the pixels the segments laid, through a change of
+// wavelength and with the surface moving under them.
+TEST(TextbookFigureTest, KeptDashedRingsLayWhatFreshOnesDo) {
+  const FrameRasteriser::Size size{200, 150, 1.5};
+  FrameRasteriser kept(size, 45, 0xF0F0F0, 2);
+  FakeForm form;
+  WaveScene scene(Edition::Full, kept, form);
+  scene.InitScene();
+  scene.Look = Figure::kTextbook;
+  scene.ShowNodal = 1;
+  for (int i = 0; i < 36; ++i) {
+    form.text1 = i < 24 ? "2" : "1.5";
+    scene.Water = i >= 30 ? WaterView::kSurface : WaterView::kNone;
+    const std::int64_t before = scene.FrontRadius;
+    scene.StepFrame();
+    kept.Flush();
+
+    FrameRasteriser fresh(size, 45, 0xF0F0F0, 1);
+    WaveScene again(Edition::Full, fresh, form);
+    again.InitScene();
+    again.Look = Figure::kTextbook;
+    again.ShowNodal = 1;
+    again.Water = scene.Water;
+    again.FrontRadius = before;
+    again.StepFrame();
+    fresh.Flush();
+    ASSERT_EQ(Pixels(kept), Pixels(fresh)) << "frame " << i;
+  }
+  EXPECT_GT(kept.keptBytes(), 0u);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ class FrameRasteriser::Private {
   void RingDirect(Point centre, double radius, Color color, double penWidth);
   void FillDisc(Point centre, double radius, Color color);
   void StrokeOutline(Point centre, double radius, Color color, const Pen& pen);
+  void DashedRing(Point centre, double radius, Color color, const Pen& pen);
   void LayDiscs();
   void EndRecording();
   void DrawLineNow(float x1, float y1, float x2, float y2, Color color,
@@ -202,7 +203,32 @@ void FrameRasteriser::Private::DrawCircleNow(Point centre, double r,
   if (r - halfPen - 1 > FarthestDistance(centre, pixels_.LogicalBounds())) {
     return;
   }
+  if (pen.style == kWideDashed && r <= kRingRadiusPixels) {
+    DashedRing(centre, r, color, pen);
+    return;
+  }
   StrokeOutline(centre, r, color, pen);
+}
+
+// Dashed rings come round like solid ones: each is a batch of its own, so
+// that its coverage, kept the second time, lays the same pixels as the
+// segments did. A dashed ring never counts as covering what lies under it.
+void FrameRasteriser::Private::DashedRing(Point centre, double r, Color color,
+                                          const Pen& pen) {
+  End(kSegments);
+  bool fill = false;
+  RingCache::Masks* kept =
+      rings_.Dashed(pixels_.width(), pixels_.height(), centre.x * dpr(),
+                    centre.y * dpr(), r * dpr(), pen.Width() * dpr(), fill);
+  if (kept != nullptr && !fill) {
+    for (const LineLayer::Mask& m : *kept) {
+      queue_.Lay(m.coverage, pixels_.ToRgb(color));
+    }
+    return;
+  }
+  segments_.KeepIn(kept);
+  StrokeOutline(centre, r, color, pen);
+  segments_.KeepIn(nullptr);  // and ends its batch
 }
 
 void FrameRasteriser::Private::RingDirect(Point centre, double radius,

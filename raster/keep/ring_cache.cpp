@@ -35,6 +35,32 @@ void RingCache::Lay(BandCompositor& queue, int width, int height, double cx,
   queue.LayKept(ring.coverage, cx, cy, radius, pen, rgb);
 }
 
+RingCache::Masks* RingCache::Dashed(int width, int height, double cx, double cy,
+                                    double radius, double pen, bool& fill) {
+  fill = false;
+  auto [it, first] =
+      dashed_.try_emplace(Key{cx, cy, radius, pen, width, height});
+  DashedEntry& ring = it->second;
+  ring.used = frame_;
+  ++drawn_;
+  if (first) {
+    bytes_ += kEntryBytes;
+    return nullptr;
+  }
+  if (!ring.kept) {
+    if (bytes_ >= budget_ || drawnBefore_ > kDenseRings) return nullptr;
+    ring.kept = true;
+    fill = true;
+    return &ring.masks;
+  }
+  if (ring.bytes == 0) {  // filled the last time
+    for (const LineLayer::Mask& m : ring.masks)
+      ring.bytes += m.coverage.bytes();
+    bytes_ += ring.bytes;
+  }
+  return &ring.masks;
+}
+
 void RingCache::NextFrame(std::size_t budget) {
   budget_ = budget;
   drawnBefore_ = std::exchange(drawn_, 0);
@@ -43,6 +69,7 @@ void RingCache::NextFrame(std::size_t budget) {
 
 void RingCache::Clear() {
   rings_.clear();
+  dashed_.clear();
   bytes_ = 0;
 }
 
@@ -51,6 +78,11 @@ void RingCache::Evict() {
   std::erase_if(rings_, [&](const auto& entry) {
     if (frame_ - entry.second.used < kUnusedFrames) return false;
     bytes_ -= kEntryBytes + entry.second.coverage.bytes();
+    return true;
+  });
+  std::erase_if(dashed_, [&](const auto& entry) {
+    if (frame_ - entry.second.used < kUnusedFrames) return false;
+    bytes_ -= kEntryBytes + entry.second.bytes;
     return true;
   });
 }
