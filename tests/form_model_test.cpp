@@ -342,6 +342,56 @@ TEST(FormModelTest, TheGraphsTracesHaveThePicturesColours) {
 // Wherever P is, in any window at least the form's size, its readout and
 // graph lie inside the client area and apart; the lines' orders lie apart
 // from each other.
+// The key's card: the grey-framed rectangle of the layer below.
+std::optional<PixelBox> KeyCard(const DisplayList& list) {
+  for (const OverlayShape& s : list.shapes) {
+    if (s.kind == OverlayShape::Kind::kRect &&
+        s.stroke == Rgba{128, 128, 128, 255}) {
+      return s.box;
+    }
+  }
+  return std::nullopt;
+}
+
+struct KeyRowCase {
+  const char* name;
+  const char* fragment;
+  const char* first;  // the first row's words
+  bool open;          // a ○ among the samples
+};
+
+class KeyTest : public ::testing::TestWithParam<KeyRowCase> {};
+
+// Off at the start; on from the menu, a row for each colour and pen of the
+// figure shown, in the language chosen.
+TEST_P(KeyTest, ShowsTheFiguresRowsInItsLanguage) {
+  Model m;
+  Play(m.model, std::string("load - ") + GetParam().fragment);
+  EXPECT_FALSE(KeyCard(m.model.view().overlay.below));
+  Play(m.model, "choose figureKey");
+  const DisplayList& below = m.model.view().overlay.below;
+  ASSERT_TRUE(KeyCard(below));
+  std::vector<std::string> texts;
+  bool open = false;
+  for (const OverlayShape& s : below.shapes) {
+    if (s.kind == OverlayShape::Kind::kText) texts.push_back(s.text);
+    open |= s.kind == OverlayShape::Kind::kCircle && s.penPx > 0;
+  }
+  ASSERT_EQ(texts.size(), 8u);
+  EXPECT_EQ(texts[0], GetParam().first);
+  EXPECT_EQ(open, GetParam().open);
+  Play(m.model, "choose figureKey");
+  EXPECT_FALSE(KeyCard(m.model.view().overlay.below));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeyTest,
+    ::testing::Values(KeyRowCase{"Standard", "wavelength=2", "A の山", false},
+                      KeyRowCase{"Textbook", "figure=textbook", "A の山", true},
+                      KeyRowCase{"TextbookInEnglish", "figure=textbook&lang=en",
+                                 "A's crests", true}),
+    wave::testing::RowName());
+
 TEST(FormModelTest, OverlaysStayInsideTheWindowAndApart) {
   std::mt19937 random(36);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -349,8 +399,10 @@ TEST(FormModelTest, OverlaysStayInsideTheWindowAndApart) {
     Model m;
     const double w = 682 + 1300 * unit(random), h = 476 + 700 * unit(random);
     Play(m.model,
-         "load - antinodal=1&nodal=1; choose probeGraph; choose "
-         "lineOrders; resize " +
+         std::string("load - antinodal=1&nodal=1") +
+             (trial % 2 == 0 ? "&figure=textbook" : "") +
+             "; choose probeGraph; choose lineOrders; choose figureKey; "
+             "resize " +
              std::to_string(w) + " " + std::to_string(h) +
              " 1; click Command3; click Command3");
     const double x = w * unit(random), y = h * unit(random);
@@ -366,6 +418,15 @@ TEST(FormModelTest, OverlaysStayInsideTheWindowAndApart) {
       EXPECT_LE(b.top + b.height, std::ceil(h));
     }
     EXPECT_FALSE(v.probe.readoutBox.Meets(v.graph.box, 0));
+    // The key: inside, below the column of buttons, clear of the orders.
+    const auto key = KeyCard(v.overlay.below);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_GE(key->left, 0);
+    EXPECT_GE(key->top, (kMenuPlace.top + kMenuPlace.height) / 15.0);
+    EXPECT_LE(key->top + key->height, std::ceil(h));
+    for (const LineLabel& label : v.labels) {
+      EXPECT_FALSE(label.box.Meets(*key, 0));
+    }
     for (std::size_t i = 0; i < v.labels.size(); ++i) {
       for (std::size_t j = i + 1; j < v.labels.size(); ++j) {
         EXPECT_FALSE(v.labels[i].box.Meets(v.labels[j].box, 0));

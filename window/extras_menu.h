@@ -23,6 +23,7 @@ enum class MenuChoice : std::uint8_t {
   kFullScreen,      // the form fitted to the whole screen, on or off
   kFigureStandard,  // the program's own figure
   kFigureTextbook,  // the textbook's
+  kKey,             // the key to the figure, on or off
 };
 
 // A language's item is kFirstLanguage and the catalog's index after it.
@@ -63,6 +64,8 @@ inline constexpr MenuRow kMenuRows[] = {
      text::Msg::kMenuFigureStandard, WaterView::kNone},
     {MenuChoice::kFigureTextbook, "figureTextbook", text::Msg::kMenuFigure,
      text::Msg::kMenuFigureTextbook, WaterView::kNone},
+    {MenuChoice::kKey, "figureKey", text::Msg::kMenuFigure, text::Msg::kMenuKey,
+     WaterView::kNone, true},
     {MenuChoice::kTone, "probeTone", text::Msg::kMenuProbe,
      text::Msg::kMenuTone, WaterView::kNone, true},
     {MenuChoice::kGraph, "probeGraph", text::Msg::kMenuProbe,

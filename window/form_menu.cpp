@@ -80,6 +80,10 @@ void FormModel::Toggle(MenuChoice choice) {
     case MenuChoice::kLineOrders:
       orders_ = !orders_;
       break;
+    case MenuChoice::kKey:
+      key_ = !key_;
+      view_.changed |= FormView::kLabels;  // they keep clear of it
+      break;
     default:
       return;
   }
@@ -104,6 +108,8 @@ bool FormModel::Checked(const MenuRow& row) const {
       return graph_;
     case MenuChoice::kLineOrders:
       return orders_;
+    case MenuChoice::kKey:
+      return key_;
     case MenuChoice::kZoomOne:
       return zoom_ == 1;
     case MenuChoice::kZoomFit:

@@ -212,7 +212,9 @@ class FormModel final : private FormControls {
   std::optional<PendingHold> hold_;
   bool loaded_ = false;
   bool failed_ = false;
-  bool tone_ = false, graph_ = false, orders_ = false;
+  bool tone_ = false, graph_ = false, orders_ = false, key_ = false;
+  // Where the key lies, in logical pixels of the client area; none when off.
+  std::optional<PixelBox> KeyBox() const;
   bool toneSwitched_ = false;  // by the learner, once at least
   bool soundAvailable_ = true;
   FormView view_;

@@ -26,12 +26,23 @@ void FormModel::UpdateLabels() {
     controls.push_back({mapping_.ToLogical(m.left), mapping_.ToLogical(m.top),
                         mapping_.ToLogical(m.width),
                         mapping_.ToLogical(m.height)});
+    if (const auto key = KeyBox()) controls.push_back(*key);
     labels = PlaceLineOrders(scene_, mapping_, clientWidthPx_, clientHeightPx_,
                              controls);
   }
   if (labels == view_.labels) return;
   view_.labels = std::move(labels);
   view_.changed |= FormView::kLabels;
+}
+
+// At the bottom left of the client area, below the column of buttons.
+std::optional<PixelBox> FormModel::KeyBox() const {
+  if (!key_) return std::nullopt;
+  PixelBox box = FigureKey::Size(KeyRows(scene_.Look, *words_),
+                                 view_.words.face, measure_);
+  box.left = FigureKey::kMarginPx;
+  box.top = clientHeightPx_ - box.height - FigureKey::kMarginPx;
+  return box;
 }
 
 void FormModel::UpdateOverlay() {
@@ -42,6 +53,9 @@ void FormModel::UpdateOverlay() {
   const std::string_view face = view_.words.face;
   Overlay next;
   AddLineOrders(next.below, view_.labels, face);
+  if (const auto key = KeyBox()) {
+    AddKey(next.below, KeyRows(scene_.Look, *words_), *key, face);
+  }
   const FormView::Probe& p = view_.probe;
   if (p.shown) {
     AddProbeMark(next.above, {p.xPx, p.yPx}, p.radiusPx);

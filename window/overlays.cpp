@@ -72,6 +72,76 @@ void AddReadout(DisplayList& list, const std::vector<std::string>& lines,
   }
 }
 
+std::vector<KeyRow> KeyRows(Figure figure, const text::Catalog& words) {
+  using text::Msg;
+  using Sample = KeyRow::Sample;
+  const auto row = [&](Sample sample, Color colour, double pen, double dash,
+                       Msg msg) {
+    return KeyRow{sample, Opaque(colour), pen, dash,
+                  std::string(words.Text(msg))};
+  };
+  if (figure == Figure::kStandard) {
+    using C = WaveColours;
+    return {
+        row(Sample::kLine, C::kCrestA, 4, 0, Msg::kKeyCrestA),
+        row(Sample::kLine, C::kTroughA, 4, 0, Msg::kKeyTroughA),
+        row(Sample::kLine, C::kCrestB, 4, 0, Msg::kKeyCrestB),
+        row(Sample::kLine, C::kTroughB, 4, 0, Msg::kKeyTroughB),
+        row(Sample::kLine, C::kAntinodal, 2, 0, Msg::kKeyAntinodal),
+        row(Sample::kLine, C::kNodal, 2, 0, Msg::kKeyNodal),
+        row(Sample::kDot, C::kCrestMarker, 0, 0, Msg::kKeyReinforceCrests),
+        row(Sample::kDot, C::kTroughMarker, 0, 0, Msg::kKeyReinforceTroughs)};
+  }
+  // The dashes about as long as the frame's: four widths of ink, three of
+  // gap.
+  using C = TextbookColours;
+  return {row(Sample::kLine, C::kA, 3, 0, Msg::kKeyCrestA),
+          row(Sample::kLine, C::kA, 3, 10, Msg::kKeyTroughA),
+          row(Sample::kLine, C::kB, 2, 0, Msg::kKeyCrestB),
+          row(Sample::kLine, C::kB, 2, 7, Msg::kKeyTroughB),
+          row(Sample::kLine, C::kInk, 2, 0, Msg::kKeyAntinodal),
+          row(Sample::kLine, C::kNodal, 2, 7, Msg::kKeyNodal),
+          row(Sample::kDot, C::kInk, 0, 0, Msg::kKeyReinforce),
+          row(Sample::kOpenDot, C::kInk, 2, 0, Msg::kKeyCancel)};
+}
+
+PixelBox FigureKey::Size(const std::vector<KeyRow>& rows, std::string_view face,
+                         const TextWidth& width) {
+  double widest = 0;
+  for (const KeyRow& row : rows) {
+    widest = std::max(widest, width(row.words, {face, kFontPx, false}));
+  }
+  return {0, 0, std::ceil(widest) + kSamplePx + 3 * kPaddingPx,
+          static_cast<double>(rows.size()) * kRowPx + 2 * kPaddingPx};
+}
+
+void AddKey(DisplayList& list, const std::vector<KeyRow>& rows,
+            const PixelBox& box, std::string_view face) {
+  list.Rect(box, {128, 128, 128, 255}, Translucent(kWhite, 240), 1, 3);
+  const double left = box.left + FigureKey::kPaddingPx;
+  double middle = box.top + FigureKey::kPaddingPx + FigureKey::kRowPx / 2;
+  for (const KeyRow& row : rows) {
+    const double centre = left + FigureKey::kSamplePx / 2;
+    switch (row.sample) {
+      case KeyRow::Sample::kLine:
+        list.Polyline({{left, middle}, {left + FigureKey::kSamplePx, middle}},
+                      row.colour, row.penPx, row.dashPx);
+        break;
+      case KeyRow::Sample::kDot:
+        list.Circle({centre, middle}, 5, {}, row.colour, 0);
+        break;
+      case KeyRow::Sample::kOpenDot:
+        list.Circle({centre, middle}, 5, row.colour,
+                    Opaque(TextbookColours::kGround), row.penPx);
+        break;
+    }
+    list.Text(row.words,
+              {left + FigureKey::kSamplePx + FigureKey::kPaddingPx, middle},
+              {face, FigureKey::kFontPx, false}, kBlack);
+    middle += FigureKey::kRowPx;
+  }
+}
+
 Rgba GraphColourA(Figure figure) {
   return Opaque(figure == Figure::kTextbook ? TextbookColours::kA
                                             : WaveColours::kCrestA);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/wave_scene.h"
+#include "text/catalog.h"
 #include "window/display_list.h"
 
 namespace wave::window {
@@ -51,6 +52,26 @@ void AddGraph(DisplayList& list, const PixelBox& box, const GraphTraces& t,
 // The colours the graph draws A's and B's waves in: the figure's own.
 Rgba GraphColourA(Figure figure);
 Rgba GraphColourB(Figure figure);
+
+// The key to the figure: a sample of each colour and pen beside its words,
+// a row each, on a white card.
+struct KeyRow {
+  enum class Sample : std::uint8_t { kLine, kDot, kOpenDot };
+  Sample sample;
+  Rgba colour;
+  double penPx = 0, dashPx = 0;
+  std::string words;
+};
+std::vector<KeyRow> KeyRows(Figure figure, const text::Catalog& words);
+struct FigureKey {
+  static constexpr double kFontPx = 12, kRowPx = 17, kSamplePx = 30;
+  static constexpr double kPaddingPx = 6, kMarginPx = 4;
+  // The card the rows need in `face`, measured by `width`.
+  static PixelBox Size(const std::vector<KeyRow>& rows, std::string_view face,
+                       const TextWidth& width);
+};
+void AddKey(DisplayList& list, const std::vector<KeyRow>& rows,
+            const PixelBox& box, std::string_view face);
 
 // The lines' orders, each in its family's colour on a white tag.
 void AddLineOrders(DisplayList& list, const std::vector<LineLabel>& labels,
