@@ -164,6 +164,35 @@ void SegmentBatch::CoverRows(int top, int bottom, Rows& rows) const {
   }
 }
 
+// The rows' coverage as runs, the rows cleared. A run ends at eight
+// untouched pixels, as Lay passes over them.
+void SegmentBatch::AppendRuns(Rows& rows, CoverageRuns& out) {
+  for (std::size_t i = 0; i < rows.left.size(); ++i) {
+    const int y = rows.top + static_cast<int>(i);
+    std::uint8_t* row = rows.Row(y);
+    for (int x = rows.left[i], to = rows.right[i]; x <= to;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      for (int at = x, zeros = 0; at <= to && zeros < 8; ++at) {
+        zeros = row[at] == 0 ? zeros + 1 : 0;
+        if (row[at] != 0) end = at;
+      }
+      const auto first = static_cast<std::uint32_t>(out.levels.size());
+      for (int k = x; k <= end; ++k) {
+        out.levels.push_back(static_cast<std::uint8_t>(Level(row[k])));
+        row[k] = 0;
+      }
+      const int count = end - x + 1;
+      out.levels.resize(first + ((static_cast<std::size_t>(count) + 7) & ~7u));
+      out.spans.push_back({y, x, count, first});
+      x = end + 1;
+    }
+  }
+}
+
 void SegmentBatch::CoverInto(CoverageRuns& out, WorkerPool& pool) const {
   out.clear();
   if (rows_.first > rows_.second) return;
@@ -175,32 +204,7 @@ void SegmentBatch::CoverInto(CoverageRuns& out, WorkerPool& pool) const {
     const int top = (first + static_cast<int>(b)) * kBandRows;
     thread_local Rows rows;
     CoverRows(top, std::min(height_, top + kBandRows), rows);
-    CoverageRuns& part = parts[b];
-    for (std::size_t i = 0; i < rows.left.size(); ++i) {
-      const int y = rows.top + static_cast<int>(i);
-      std::uint8_t* row = rows.Row(y);
-      // A run ends at eight untouched pixels, as Lay passes over them.
-      for (int x = rows.left[i], to = rows.right[i]; x <= to;) {
-        if (row[x] == 0) {
-          ++x;
-          continue;
-        }
-        int end = x, zeros = 0;
-        for (int at = x; at <= to && zeros < 8; ++at) {
-          zeros = row[at] == 0 ? zeros + 1 : 0;
-          if (row[at] != 0) end = at;
-        }
-        const auto at = static_cast<std::uint32_t>(part.levels.size());
-        for (int k = x; k <= end; ++k) {
-          part.levels.push_back(static_cast<std::uint8_t>(Level(row[k])));
-          row[k] = 0;
-        }
-        const int count = end - x + 1;
-        part.levels.resize(at + ((static_cast<std::size_t>(count) + 7) & ~7u));
-        part.spans.push_back({y, x, count, at});
-        x = end + 1;
-      }
-    }
+    AppendRuns(rows, parts[b]);
   });
   for (const CoverageRuns& part : parts) {
     const auto at = static_cast<std::uint32_t>(out.levels.size());

@@ -67,6 +67,7 @@ class SegmentBatch final : public BandShape {
   void Cover(const Segment& s, int top, int bottom, Rows& rows) const;
   void Lay(const PixelBuffer& buffer, std::uint32_t colour, Rows& rows) const;
   void CoverRows(int top, int bottom, Rows& rows) const;
+  static void AppendRuns(Rows& rows, CoverageRuns& out);
 
   int width_ = 0;
   int height_ = 0;
