@@ -107,6 +107,28 @@ TEST(DispatchTest, AtAScaleThePlacesAreTheWindows) {
         "\"height\":50,\"fontPx\":38}"}) {
     EXPECT_NE(answer.find(part), std::string::npos) << part << " in " << answer;
   }
+  // A caption fitted smaller in its box keeps its fit at the scale: the
+  // place sent with the scale carries the words' size.
+  auto english = Model(Edition::Full);
+  Dispatch(english, "load - zoom=fit&lang=en");
+  const std::string scaled = Dispatch(english, "resize 1364 952 1");
+  const std::string label = "{\"name\":\"Label6\",";
+  const std::size_t at = scaled.rfind(label);  // the place, after the words
+  ASSERT_NE(at, std::string::npos) << scaled;
+  const std::size_t font = scaled.find("\"fontPx\":", at);
+  const double px = std::stod(scaled.substr(font + 9));
+  double fitted = 0;
+  for (const auto& w : english.view().words.controls) {
+    if (w.id == form::ControlId::kLabel6) fitted = w.fontPx;
+  }
+  double table = 0;
+  form::ForEachRow(english.layout(), [&](const form::ControlRow& row) {
+    if (row.id == form::ControlId::kLabel6) {
+      table = form::LookOf(row.font).points * 96 / 72;
+    }
+  });
+  EXPECT_LT(fitted, table) << "Speed is set smaller than the table's size";
+  EXPECT_DOUBLE_EQ(px, 2 * fitted);
   // Points come and go in the window's pixels.
   EXPECT_NE(Dispatch(model, "menu 30 40").find("\"openMenu\":[30,40]"),
             std::string::npos);

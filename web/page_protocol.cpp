@@ -50,9 +50,14 @@ std::string PlaceJson(int left, int top, int width, int height, double fontPx,
   return json;
 }
 
+// A control's font as its words fitted it (a caption wider than its box is
+// set smaller), else the table's: the place must not undo the fit.
 std::string RowPlace(const window::FormModel& model, const ControlRow& c) {
-  return PlaceJson(c.left, c.top, c.width, c.height,
-                   FontPx(form::LookOf(c.font).points), model);
+  double fontPx = FontPx(form::LookOf(c.font).points);
+  for (const FormView::ControlWords& w : model.view().words.controls) {
+    if (w.id == c.id && w.fontPx > 0) fontPx = w.fontPx;
+  }
+  return PlaceJson(c.left, c.top, c.width, c.height, fontPx, model);
 }
 
 std::string RowJson(const window::FormModel& model, const ControlRow& c) {
