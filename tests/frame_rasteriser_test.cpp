@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scene/wave_scene.h"
+#include "tests/frame_picture.h"
 #include "tests/row_name.h"
 #include "tests/support/recording_canvas.h"
 
@@ -26,12 +27,6 @@ constexpr std::uint32_t kBackground = 0xF0F0F0;
 std::uint32_t At(const FrameRasteriser& f, int x, int y) {
   return f.pixels()[static_cast<std::ptrdiff_t>(y) * f.deviceWidth() + x] &
          0xFFFFFFu;
-}
-
-std::vector<std::uint32_t> Picture(const FrameRasteriser& f) {
-  return {f.pixels(),
-          f.pixels() +
-              static_cast<std::ptrdiff_t>(f.deviceWidth()) * f.deviceHeight()};
 }
 
 // The window's first frame at load, as the end-to-end test sees it on the
@@ -51,8 +46,8 @@ TEST(FrameRasteriserTest, DrawsTheSceneAloneAndAlikeOnAnyThreads) {
     EXPECT_EQ(At(frame, 266, 266), 0u);
     EXPECT_EQ(At(frame, 466, 266), 0u);
     EXPECT_EQ(At(frame, 681, 5), kBackground);
-    if (first.empty()) first = Picture(frame);
-    EXPECT_EQ(Picture(frame), first) << workers << " workers";
+    if (first.empty()) first = testing::Picture(frame);
+    EXPECT_EQ(testing::Picture(frame), first) << workers << " workers";
   }
 }
 
@@ -77,7 +72,7 @@ TEST(FrameRasteriserTest, BatchesOfDotsBetweenRingsWhileTheWorkersRun) {
       for (int i = 0; i < 3000; ++i) f.Circle(x(random), y(random), 150, dot);
     }
     f.Flush();
-    return Picture(f);
+    return testing::Picture(f);
   };
   FrameRasteriser alone({682, 476, 1}, 15, kBackground, 1);
   FrameRasteriser shared({682, 476, 1}, 15, kBackground, 2);
@@ -108,7 +103,7 @@ TEST(FrameRasteriserTest, DotsOfManySizesAreForgottenOnlyOnceLaid) {
                  200.0f + static_cast<float>(i + frame), RGB(0, 255, 0));
       }
       f.Flush();
-      last = Picture(f);
+      last = testing::Picture(f);
     }
     return last;
   };

@@ -13,6 +13,7 @@
 #include "raster/frame/frame_rasteriser.h"
 #include "scene/picture_description.h"
 #include "scene/wave_colours.h"
+#include "tests/frame_picture.h"
 #include "tests/row_name.h"
 #include "tests/support/recording_canvas.h"
 
@@ -166,12 +167,6 @@ TEST(TextbookFigureTest, DescriptionCountsTheOpenMarksDrawn) {
       << text;
 }
 
-std::vector<std::uint32_t> Pixels(const FrameRasteriser& f) {
-  return {f.pixels(),
-          f.pixels() +
-              static_cast<std::ptrdiff_t>(f.deviceWidth()) * f.deviceHeight()};
-}
-
 // Frames in a row on one engine, each against the same frame drawn afresh:
 // the dashed rings kept from frame to frame (they come round every ten at
 // wavelength 2) lay the pixels the segments laid, through a change of
@@ -200,7 +195,7 @@ TEST(TextbookFigureTest, KeptDashedRingsLayWhatFreshOnesDo) {
     again.FrontRadius = before;
     again.StepFrame();
     fresh.Flush();
-    ASSERT_EQ(Pixels(kept), Pixels(fresh)) << "frame " << i;
+    ASSERT_EQ(testing::Picture(kept), testing::Picture(fresh)) << "frame " << i;
   }
   EXPECT_GT(kept.keptBytes(), 0u);
 }

@@ -15,6 +15,7 @@
 #include "raster/pixels/span_lanes.h"
 #include "raster/pixels/water_field.h"
 #include "scene/wave_scene.h"
+#include "tests/frame_picture.h"
 #include "tests/row_name.h"
 #include "tests/support/recording_canvas.h"
 
@@ -238,12 +239,6 @@ TEST(WaterTest, EachViewLightensWithItsLevel) {
   }
 }
 
-std::vector<std::uint32_t> Pixels(const FrameRasteriser& f) {
-  return {f.pixels(),
-          f.pixels() +
-              static_cast<std::ptrdiff_t>(f.deviceWidth()) * f.deviceHeight()};
-}
-
 struct Step {
   WaterView view;
   std::int16_t antinodal;
@@ -338,7 +333,7 @@ TEST_P(WaterSequenceTest, EachFrameAsIfDrawnAfresh) {
     again.ShowAntinodal = step.antinodal;
     again.StepFrame();
     fresh.Flush();
-    ASSERT_EQ(Pixels(kept), Pixels(fresh)) << "frame " << i;
+    ASSERT_EQ(testing::Picture(kept), testing::Picture(fresh)) << "frame " << i;
   }
 }
 
