@@ -166,10 +166,12 @@ void SecondAfterEdit(benchmark::State& state, Case c) {
 // first frame, which works out what those after it keep while nothing is
 // edited (the water's values), is drawn before the timing: the first frame
 // after an edit has cases of its own.
+// The animation as it runs, once its rings have come round twice (the first
+// turn after an edit is timed by FirstAfterEdit and its like).
 void Animated(benchmark::State& state, Case c) {
   CanvasFrames frames(c);
   Configure(frames.scene, c);
-  frames.Draw();
+  for (int i = 0; i < 20; ++i) frames.Draw();
   for (auto _ : state) {
     if (frames.scene.FrontRadius >= c.front + 100'000) {
       Configure(frames.scene, c);

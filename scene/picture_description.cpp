@@ -115,9 +115,9 @@ std::string DescribePicture(const PictureSummary& s, const Catalog& words) {
                               {{"crests", std::to_string(s.crestDots)},
                                {"troughs", std::to_string(s.troughDots)}}));
     if (s.figure == Figure::kTextbook) {
-      words.Append(text, words.Format(Msg::kCancelDots,
-                                      {{"cancels",
-                                        std::to_string(s.cancelDots)}}));
+      words.Append(text,
+                   words.Format(Msg::kCancelDots,
+                                {{"cancels", std::to_string(s.cancelDots)}}));
     }
   } else {
     words.Append(text, words.Text(Msg::kDotsHidden));

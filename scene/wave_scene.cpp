@@ -348,36 +348,38 @@ void WaveScene::DrawHyperbolas(const FrameValues& v, double offset,
 
   // Each branch by its signs of x and y about the midpoint.
   using Branches = std::initializer_list<std::pair<int, int>>;
-  const auto trace = [&](double A, double B, Branches branches) {
-    const double A2 = A * A;
-    double xp = A;
-    double yp = 0;
-    for (double x = A; x <= reach; x += kCurveStep) {
-      if (std::fabs(yp) > shownY) break;
-      // NaN where x² < A² (wavelength and distance both negative): the
-      // segments touching such a point are not drawn.
-      const double y = (B / A) * std::sqrt(x * x - A2);
+  std::vector<std::pair<double, double>>& points = curve_;
+  const auto trace = [&](Branches branches) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const auto [xp, yp] = points[i - 1];
+      const auto [x, y] = points[i];
       canvas_.SetDrawWidth(2);
-      for (const auto [sx, sy] : branches) {
+      for (const auto& [sx, sy] : branches) {
         DrawLine(xM + sx * kTwipsPerUnit * xp,
                  kSourceY + sy * kTwipsPerUnit * yp,
                  xM + sx * kTwipsPerUnit * x, kSourceY + sy * kTwipsPerUnit * y,
                  color);
       }
-      xp = x;
-      yp = y;
     }
   };
   ForMembers(offset, [&](double, double A) {
     // Rounding can leave d²/4 − A² a hair below 0 where a·λ equals d.
     const double B = std::sqrt(std::max(0.0, d * d / 4 - A * A));
+    const double A2 = A * A;
+    points.assign(1, {A, 0.0});
+    for (double x = A; x <= reach; x += kCurveStep) {
+      if (std::fabs(points.back().second) > shownY) break;
+      // NaN where x² < A² (wavelength and distance both negative): the
+      // segments touching such a point are not drawn.
+      points.emplace_back(x, (B / A) * std::sqrt(x * x - A2));
+    }
     if (Look == Figure::kStandard) {
-      trace(A, B, {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}});
+      trace({{1, -1}, {1, 1}, {-1, -1}, {-1, 1}});
       return;
     }
     // A branch at a time, so that a dashed pen's pattern runs along it.
-    for (const auto branch : Branches{{1, -1}, {1, 1}, {-1, -1}, {-1, 1}}) {
-      trace(A, B, {branch});
+    for (const auto& branch : Branches{{1, -1}, {1, 1}, {-1, -1}, {-1, 1}}) {
+      trace({branch});
     }
   });
   canvas_.SetDrawWidth(pen.centralWidth);

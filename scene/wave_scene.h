@@ -183,6 +183,8 @@ class WaveScene {
   FormControls& form_;
   std::optional<VisibleArea> beyond_;
   bool drawn_ = false;
+  // A member's points, traced once for all its branches.
+  std::vector<std::pair<double, double>> curve_;
 };
 
 }  // namespace wave

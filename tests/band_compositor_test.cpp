@@ -139,10 +139,13 @@ struct Shape {
   double cx, cy, radius, pen;
   std::uint32_t rgb;
   int dx, dy;
+  int dashes;  // marks round it, or 0
 };
 
-// Fronts of two sources interleaved, outermost first, then the crests of
-// each, as a dense frame draws them; some kept, some scanned.
+// Fronts of two sources interleaved, outermost first (the second's
+// dashed, as the textbook draws troughs: over the first's, covering none),
+// then the crests of each, as a dense frame draws them; some kept, some
+// scanned.
 std::vector<Shape> Families(int width, int height) {
   std::vector<Shape> shapes;
   const double centres[2][2] = {{0.3 * width, 0.4 * height},
@@ -153,13 +156,13 @@ std::vector<Shape> Families(int width, int height) {
   for (double r = 0.9 * width; r > 0; r -= step) {
     for (int c = 0; c < 2; ++c) {
       shapes.push_back({n++ % 5 != 0, centres[c][0], centres[c][1], r, pen,
-                        colours[c], 0, 0});
+                        colours[c], 0, 0, c == 1 ? WideDashCount(r, pen) : 0});
     }
   }
   for (int c = 0; c < 2; ++c) {
     for (double r = 0.9 * width; r > 0; r -= 2 * step) {
       shapes.push_back({n++ % 5 != 0, centres[c][0], centres[c][1], r, pen - c,
-                        colours[2 + c], 0, 0});
+                        colours[2 + c], 0, 0, 0});
     }
   }
   return shapes;
@@ -179,6 +182,7 @@ std::vector<Shape> Shapes(int width, int height, unsigned seed) {
     s.rgb = static_cast<std::uint32_t>(random()) & 0xFFFFFFu;
     s.dx = s.queued ? 0 : static_cast<int>(unit(random) * 80) - 40;
     s.dy = s.queued ? 0 : static_cast<int>(unit(random) * 80) - 40;
+    s.dashes = i % 4 == 1 ? WideDashCount(s.radius, s.pen) : 0;
     shapes.push_back(s);
   }
   return shapes;
@@ -215,7 +219,7 @@ TEST_P(BandCompositorTest, LaysWhatOneAfterTheOtherLays) {
   if (row.start == Start::Copied) expected = layer;
   // A ring queued before a start is covered by it; with none, it stays.
   const Shape first{
-      true, row.width / 2.0, row.height / 2.0, row.height / 3.0, 9, 0, 0, 0};
+      true, row.width / 2.0, row.height / 2.0, row.height / 3.0, 9, 0, 0, 0, 0};
   if (row.start == Start::AsIs) {
     StrokeRing(out, first.cx, first.cy, first.radius, first.pen, first.rgb);
   }
@@ -237,10 +241,10 @@ TEST_P(BandCompositorTest, LaysWhatOneAfterTheOtherLays) {
   const auto layAll = [&](const std::vector<Shape>& all) {
     for (const Shape& s : all) {
       if (s.queued) {
-        StrokeRing(out, s.cx, s.cy, s.radius, s.pen, s.rgb);
+        StrokeRing(out, s.cx, s.cy, s.radius, s.pen, s.rgb, s.dashes);
       } else {
         CoverRing(row.width, row.height, s.cx, s.cy, s.radius, s.pen,
-                  kept.emplace_back());
+                  kept.emplace_back(), s.dashes);
         LayCoverage(out, kept.back(), s.rgb, s.dx, s.dy);
       }
     }
@@ -272,7 +276,7 @@ TEST_P(BandCompositorTest, LaysWhatOneAfterTheOtherLays) {
   std::size_t k = 0;
   const auto queueKept = [&](const Shape& s) {
     if (row.families) {
-      queue.LayKept(kept[k++], s.cx, s.cy, s.radius, s.pen, s.rgb);
+      queue.LayKept(kept[k++], s.cx, s.cy, s.radius, s.pen, s.rgb, s.dashes);
     } else {
       queue.Lay(kept[k++], s.rgb, s.dx, s.dy);
     }
@@ -290,7 +294,7 @@ TEST_P(BandCompositorTest, LaysWhatOneAfterTheOtherLays) {
       launched = true;
     }
     if (s.queued) {
-      queue.LayRing(s.cx, s.cy, s.radius, s.pen, s.rgb);
+      queue.LayRing(s.cx, s.cy, s.radius, s.pen, s.rgb, s.dashes);
     } else {
       queueKept(s);
     }
@@ -300,7 +304,7 @@ TEST_P(BandCompositorTest, LaysWhatOneAfterTheOtherLays) {
     queue.Lay(whole, 0x123456u);
     for (const Shape& s : after) {
       if (s.queued) {
-        queue.LayRing(s.cx, s.cy, s.radius, s.pen, s.rgb);
+        queue.LayRing(s.cx, s.cy, s.radius, s.pen, s.rgb, s.dashes);
       } else {
         queueKept(s);
       }

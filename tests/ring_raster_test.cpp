@@ -129,23 +129,29 @@ TEST(RingRasterTest, NothingOutsideTheBufferIsWritten) {
 }
 
 // A ring drawn at once, or kept as coverage and laid later (four or the
-// widest lanes), must give the same pixels on any background.
+// widest lanes), must give the same pixels on any background, solid or
+// dashed.
 TEST(RingRasterTest, KeptCoverageLaysTheSamePixels) {
   // Odd widths end spans one to seven pixels short of a lane width.
   for (const int width : {96, 93, 7}) {
     const PixelBuffer probe{nullptr, width, kHeight, width};
     for (const Case& c : kCases) {
-      const std::vector<std::uint32_t> background = Noise(width * kHeight);
-      std::vector<std::uint32_t> direct = background;
-      StrokeRing({direct.data(), width, kHeight, width}, c.cx, c.cy, c.r, c.pen,
-                 0x10E070u);
-      CoverageRuns coverage;
-      CoverRing(probe.width, probe.height, c.cx, c.cy, c.r, c.pen, coverage);
-      for (const Lanes lanes : {Lanes::Four, Lanes::Widest}) {
-        std::vector<std::uint32_t> laid = background;
-        LayCoverage({laid.data(), width, kHeight, width}, coverage, 0x10E070u,
-                    0, 0, lanes);
-        EXPECT_EQ(laid, direct) << "width " << width << " r " << c.r;
+      // Solid, and in wide dashes: the gaps cut the kept runs.
+      for (const int dashes : {0, WideDashCount(c.r, c.pen)}) {
+        const std::vector<std::uint32_t> background = Noise(width * kHeight);
+        std::vector<std::uint32_t> direct = background;
+        StrokeRing({direct.data(), width, kHeight, width}, c.cx, c.cy, c.r,
+                   c.pen, 0x10E070u, dashes);
+        CoverageRuns coverage;
+        CoverRing(probe.width, probe.height, c.cx, c.cy, c.r, c.pen, coverage,
+                  dashes);
+        for (const Lanes lanes : {Lanes::Four, Lanes::Widest}) {
+          std::vector<std::uint32_t> laid = background;
+          LayCoverage({laid.data(), width, kHeight, width}, coverage, 0x10E070u,
+                      0, 0, lanes);
+          EXPECT_EQ(laid, direct)
+              << "width " << width << " r " << c.r << " dashes " << dashes;
+        }
       }
     }
   }

@@ -128,8 +128,7 @@ TEST(TextbookFigureTest, CrestsSolidTroughsDashedAHeavierThanB) {
     // Crests lie a whole wavelength inside the front; the fronts at every
     // half (dashed) come first, the crests over them.
     const bool crest = std::fmod(3000 - c.c, 1000) == 0;
-    if (!crest) EXPECT_TRUE(dashed) << c;
-    if (!dashed) EXPECT_TRUE(crest) << c;
+    EXPECT_TRUE(crest || dashed) << c;  // what is solid is a crest
     ++rings[source][dashed ? 1 : 0];
   }
   for (const auto& source : rings) {

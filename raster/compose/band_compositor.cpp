@@ -82,13 +82,14 @@ void BandCompositor::LaySegments(SegmentBatch& batch, std::uint32_t rgb) {
 
 BandCompositor::Ring& BandCompositor::AddRing(double cx, double cy,
                                               double radius, double pen,
-                                              bool scanned) {
+                                              int dashes, bool scanned) {
   if (ringCount_ == rings_.size()) rings_.emplace_back();
   Ring& ring = rings_[ringCount_++];
   ring.cx = cx;
   ring.cy = cy;
   ring.radius = radius;
   ring.pen = pen;
+  ring.dashes = dashes;
   ring.scanned = scanned;
   ring.nearest = -1;
   ring.farthest = std::numeric_limits<double>::infinity();
@@ -96,23 +97,24 @@ BandCompositor::Ring& BandCompositor::AddRing(double cx, double cy,
 }
 
 void BandCompositor::LayRing(double cx, double cy, double radius, double pen,
-                             std::uint32_t rgb) {
+                             std::uint32_t rgb, int dashes) {
   Land();
   ops_.push_back({nullptr, rgb, static_cast<int>(ringCount_)});
-  Ring& ring = AddRing(cx, cy, radius, pen, true);
+  Ring& ring = AddRing(cx, cy, radius, pen, dashes, true);
   ring.op = ops_.size() - 1;
   ops_.back().shape = &ring;
   ++scannedCount_;
 }
 
 void BandCompositor::LayKept(const CoverageRuns& coverage, double cx, double cy,
-                             double radius, double pen, std::uint32_t rgb) {
+                             double radius, double pen, std::uint32_t rgb,
+                             int dashes) {
   Land();
   if (coverage.spans.empty()) return;
   ops_.push_back({&kept_.emplace_back(coverage, 0, 0), rgb,
                   static_cast<int>(ringCount_), coverage.spans.front().y,
                   coverage.spans.back().y + 1});
-  AddRing(cx, cy, radius, pen, false).op = ops_.size() - 1;
+  AddRing(cx, cy, radius, pen, dashes, false).op = ops_.size() - 1;
 }
 
 // A ring's pixels that a later ring about the same centre covers fully
@@ -167,6 +169,7 @@ void BandCompositor::Trim() {
           ++scannedCount_;
         }
       }
+      if (r.dashes > 0) continue;  // covers nothing whole
       double from = r.radius - half + 0.5 + kMargin;
       double to = r.radius + half - 0.5 - kMargin;
       if (!(from < to)) continue;
@@ -479,13 +482,13 @@ void BandCompositor::KeptCoverage::LayAll(const PixelBuffer& out,
 
 void BandCompositor::Ring::LayRows(const PixelBuffer& out, std::uint32_t rgb,
                                    const Band& band) const {
-  StrokeRingRows(out, cx, cy, radius, pen, rgb, rows, band.top, band.bottom,
-                 nearest, farthest, band.hidden, band.whole);
+  StrokeRingRows(out, cx, cy, radius, pen, dashes, rgb, rows, band.top,
+                 band.bottom, nearest, farthest, band.hidden, band.whole);
 }
 
 void BandCompositor::Ring::LayAll(const PixelBuffer& out, std::uint32_t rgb,
                                   WorkerPool&) const {
-  StrokeRing(out, cx, cy, radius, pen, rgb);
+  StrokeRing(out, cx, cy, radius, pen, rgb, dashes);
 }
 
 }  // namespace wave

@@ -47,15 +47,16 @@ class BandCompositor {
   // Run.
   void Lay(const CoverageRuns& coverage, std::uint32_t rgb, int dx = 0,
            int dy = 0);
-  // Queues a ring (centre, radius and pen in device pixels), scanned and
-  // blended at Run, band by band, without keeping its coverage.
+  // Queues a ring (centre, radius and pen in device pixels; in `dashes`
+  // marks, when given), scanned and blended at Run, band by band, without
+  // keeping its coverage.
   void LayRing(double cx, double cy, double radius, double pen,
-               std::uint32_t rgb);
+               std::uint32_t rgb, int dashes = 0);
   // Queues the lines of `batch`, prepared here; it must stay until Run.
   void LaySegments(SegmentBatch& batch, std::uint32_t rgb);
   // Queues the coverage kept of such a ring; it must stay until Run.
   void LayKept(const CoverageRuns& coverage, double cx, double cy,
-               double radius, double pen, std::uint32_t rgb);
+               double radius, double pen, std::uint32_t rgb, int dashes = 0);
 
   bool pending() const { return start_ != Start::AsIs || !ops_.empty(); }
 
@@ -119,6 +120,7 @@ class BandCompositor {
     void LayAll(const PixelBuffer& out, std::uint32_t rgb,
                 WorkerPool& pool) const override;
     double cx, cy, radius, pen;
+    int dashes;      // marks, or 0: solid
     bool scanned;    // or laid from coverage kept
     std::size_t op;  // that draws it
     // The distances from the centre whose pixels must be drawn: the rest
@@ -126,7 +128,8 @@ class BandCompositor {
     double nearest, farthest;
     RowRuns rows;
   };
-  Ring& AddRing(double cx, double cy, double radius, double pen, bool scanned);
+  Ring& AddRing(double cx, double cy, double radius, double pen, int dashes,
+                bool scanned);
   void Trim();
   bool Banded(const PixelBuffer& out) const;
   void LayInOrder(const PixelBuffer& out) const;

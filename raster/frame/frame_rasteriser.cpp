@@ -68,22 +68,23 @@ class FrameRasteriser::Private {
   double dpr() const { return pixels_.dpr(); }
 
   void DrawCircleNow(Point centre, double radius, Color color, const Pen& pen);
-  void RingDirect(Point centre, double radius, Color color, double penWidth);
+  void RingDirect(Point centre, double radius, Color color, double penWidth,
+                  int dashes = 0);
   void FillDisc(Point centre, double radius, Color color);
   void StrokeOutline(Point centre, double radius, Color color, const Pen& pen);
-  void DashedRing(Point centre, double radius, Color color, const Pen& pen);
   void LayDiscs();
   void EndRecording();
   void DrawLineNow(float x1, float y1, float x2, float y2, Color color,
                    const Pen& pen);
   void AddSegments(Point from, Point to, Color color, const Pen& pen);
 
-  // At least this, or twice the buffer: one turn of radii must fit, or the
-  // rings are drawn afresh every frame.
+  // At least this, or three buffers: one turn of radii must fit, or the
+  // rings are drawn afresh every frame (the textbook's figure, with its
+  // open marks, takes more than two).
   static constexpr std::size_t kRingCacheBytes = 16 << 20;
   std::size_t RingBudget() const {
     return std::max(kRingCacheBytes,
-                    2 * pixels_.count() * sizeof(std::uint32_t));
+                    3 * pixels_.count() * sizeof(std::uint32_t));
   }
 
   DiscBatch discs_;
@@ -196,47 +197,26 @@ void FrameRasteriser::Private::DrawCircleNow(Point centre, double r,
       FillDisc(centre, r + halfPen, color);
     return;
   }
-  if (pen.Solid() && r <= kRingRadiusPixels) {
-    RingDirect(centre, r, color, pen.Width());
+  if ((pen.Solid() || pen.style == kWideDashed) && r <= kRingRadiusPixels) {
+    // Wide dashes a whole number of times round, so that a ring cut by the
+    // window keeps its pattern, and it is kept and scanned as the solid are.
+    const int dashes = pen.Solid() ? 0 : WideDashCount(r, pen.Width());
+    RingDirect(centre, r, color, pen.Width(), dashes);
     return;
   }
   if (r - halfPen - 1 > FarthestDistance(centre, pixels_.LogicalBounds())) {
     return;
   }
-  if (pen.style == kWideDashed && r <= kRingRadiusPixels) {
-    DashedRing(centre, r, color, pen);
-    return;
-  }
   StrokeOutline(centre, r, color, pen);
-}
-
-// Dashed rings come round like solid ones: each is a batch of its own, so
-// that its coverage, kept the second time, lays the same pixels as the
-// segments did. A dashed ring never counts as covering what lies under it.
-void FrameRasteriser::Private::DashedRing(Point centre, double r, Color color,
-                                          const Pen& pen) {
-  End(kSegments);
-  bool fill = false;
-  RingCache::Masks* kept =
-      rings_.Dashed(pixels_.width(), pixels_.height(), centre.x * dpr(),
-                    centre.y * dpr(), r * dpr(), pen.Width() * dpr(), fill);
-  if (kept != nullptr && !fill) {
-    for (const LineLayer::Mask& m : *kept) {
-      queue_.Lay(m.coverage, pixels_.ToRgb(color));
-    }
-    return;
-  }
-  segments_.KeepIn(kept);
-  StrokeOutline(centre, r, color, pen);
-  segments_.KeepIn(nullptr);  // and ends its batch
 }
 
 void FrameRasteriser::Private::RingDirect(Point centre, double radius,
-                                          Color color, double penWidth) {
+                                          Color color, double penWidth,
+                                          int dashes) {
   End(kSegments);
   rings_.Lay(queue_, pixels_.width(), pixels_.height(), centre.x * dpr(),
              centre.y * dpr(), radius * dpr(), penWidth * dpr(),
-             pixels_.ToRgb(color));
+             pixels_.ToRgb(color), dashes);
 }
 
 // Small discs are laid like the dots; larger ones as a ring whose pen

@@ -8,8 +8,9 @@
 namespace wave {
 
 void RingCache::Lay(BandCompositor& queue, int width, int height, double cx,
-                    double cy, double radius, double pen, std::uint32_t rgb) {
-  const Key key{cx, cy, radius, pen, width, height};
+                    double cy, double radius, double pen, std::uint32_t rgb,
+                    int dashes) {
+  const Key key{cx, cy, radius, pen, dashes, width, height};
   auto [it, first] = rings_.try_emplace(key);
   Entry& ring = it->second;
   ring.used = frame_;
@@ -17,48 +18,22 @@ void RingCache::Lay(BandCompositor& queue, int width, int height, double cx,
   if (first) {
     // A ring seen once may never come again: drawn, and only noted.
     bytes_ += kEntryBytes;
-    queue.LayRing(cx, cy, radius, pen, rgb);
+    queue.LayRing(cx, cy, radius, pen, rgb, dashes);
     return;
   }
   if (!ring.kept) {
     if (bytes_ >= budget_ || drawnBefore_ > kDenseRings) {
       // Full, or dense: scanned again. Dropping all that is kept instead
       // would drop and keep again every ring of a dense frame, every frame.
-      queue.LayRing(cx, cy, radius, pen, rgb);
+      queue.LayRing(cx, cy, radius, pen, rgb, dashes);
       return;
     }
-    CoverRing(width, height, cx, cy, radius, pen, scratch_);
+    CoverRing(width, height, cx, cy, radius, pen, scratch_, dashes);
     ring.coverage = scratch_;  // copied to size
     ring.kept = true;
     bytes_ += ring.coverage.bytes();
   }
-  queue.LayKept(ring.coverage, cx, cy, radius, pen, rgb);
-}
-
-RingCache::Masks* RingCache::Dashed(int width, int height, double cx, double cy,
-                                    double radius, double pen, bool& fill) {
-  fill = false;
-  auto [it, first] =
-      dashed_.try_emplace(Key{cx, cy, radius, pen, width, height});
-  DashedEntry& ring = it->second;
-  ring.used = frame_;
-  ++drawn_;
-  if (first) {
-    bytes_ += kEntryBytes;
-    return nullptr;
-  }
-  if (!ring.kept) {
-    if (bytes_ >= budget_ || drawnBefore_ > kDenseRings) return nullptr;
-    ring.kept = true;
-    fill = true;
-    return &ring.masks;
-  }
-  if (ring.bytes == 0) {  // filled the last time
-    for (const LineLayer::Mask& m : ring.masks)
-      ring.bytes += m.coverage.bytes();
-    bytes_ += ring.bytes;
-  }
-  return &ring.masks;
+  queue.LayKept(ring.coverage, cx, cy, radius, pen, rgb, dashes);
 }
 
 void RingCache::NextFrame(std::size_t budget) {
@@ -69,7 +44,6 @@ void RingCache::NextFrame(std::size_t budget) {
 
 void RingCache::Clear() {
   rings_.clear();
-  dashed_.clear();
   bytes_ = 0;
 }
 
@@ -78,11 +52,6 @@ void RingCache::Evict() {
   std::erase_if(rings_, [&](const auto& entry) {
     if (frame_ - entry.second.used < kUnusedFrames) return false;
     bytes_ -= kEntryBytes + entry.second.coverage.bytes();
-    return true;
-  });
-  std::erase_if(dashed_, [&](const auto& entry) {
-    if (frame_ - entry.second.used < kUnusedFrames) return false;
-    bytes_ -= kEntryBytes + entry.second.bytes;
     return true;
   });
 }

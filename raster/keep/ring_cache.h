@@ -3,11 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 
 #include "raster/compose/band_compositor.h"
-#include "raster/keep/line_layer.h"
 #include "raster/pixels/blend.h"
 
 namespace wave {
@@ -25,19 +23,10 @@ class RingCache {
   static constexpr std::uint64_t kUnusedFrames = 64;
 
   // Queues the ring (centre, radius and pen in device pixels, in a buffer of
-  // width × height) in rgb on `queue`, which must run before this cache
-  // forgets anything.
+  // width × height; in `dashes` marks, when given) in rgb on `queue`, which
+  // must run before this cache forgets anything.
   void Lay(BandCompositor& queue, int width, int height, double cx, double cy,
-           double radius, double pen, std::uint32_t rgb);
-  // A ring in wide dashes (centre, radius and pen as above), drawn as dashes
-  // along its arcs: kept alike, but as the coverage of its batch of
-  // segments. None the first time it is seen, or while nothing more is
-  // kept: it is to be drawn as segments. Else where its coverage lies:
-  // `fill` says it is to be filled as the ring is drawn now (each batch
-  // covered into it, LineBatcher::KeepIn), or else laid from as it is.
-  using Masks = std::deque<LineLayer::Mask>;
-  Masks* Dashed(int width, int height, double cx, double cy, double radius,
-                double pen, bool& fill);
+           double radius, double pen, std::uint32_t rgb, int dashes = 0);
   // A new frame begins; forgets what has gone unused, within `budget` bytes.
   void NextFrame(std::size_t budget);
   void Clear();
@@ -46,7 +35,7 @@ class RingCache {
  private:
   struct Key {
     double cx, cy, radius, pen;
-    int width, height;
+    int dashes, width, height;
     auto operator<=>(const Key&) const = default;
   };
   struct Entry {
@@ -56,17 +45,9 @@ class RingCache {
   };
   static constexpr std::size_t kEntryBytes = 128;  // the entry itself
 
-  struct DashedEntry {
-    Masks masks;
-    bool kept = false;
-    std::size_t bytes = 0;  // of masks, once counted
-    std::uint64_t used = 0;
-  };
-
   void Evict();
 
   std::map<Key, Entry> rings_;
-  std::map<Key, DashedEntry> dashed_;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 0;
   // Rings drawn this frame and the last: after a frame of thousands

@@ -225,11 +225,177 @@ class RingScan {
   bool passed_[2] = {false, false};
 };
 
+constexpr double kPi = 3.14159265358979323846;
+
+// Dashes are found by + − × ÷ alone: a library's atan2 or sin may differ in
+// its last bits from build to build, and the page must lay the dashes the
+// desktop lays.
+
+// atan(t) for |t| ≤ tan(π/8), to 2e-8, by its series.
+double SmallAtan(double t) {
+  const double t2 = t * t;
+  return t * (1 + t2 * (-1.0 / 3 +
+                        t2 * (1.0 / 5 +
+                              t2 * (-1.0 / 7 +
+                                    t2 * (1.0 / 9 +
+                                          t2 * (-1.0 / 11 +
+                                                t2 * (1.0 / 13 - t2 / 15)))))));
+}
+
+// The part of a turn from the x axis to (dx, dy), in [0, 1).
+double Turn(double dx, double dy) {
+  const double ax = std::fabs(dx), ay = std::fabs(dy);
+  const double big = std::max(ax, ay);
+  if (!(big > 0)) return 0;
+  const double z = std::min(ax, ay) / big;
+  constexpr double kTanEighth = 0.41421356237309503;
+  double a =
+      z > kTanEighth ? kPi / 4 + SmallAtan((z - 1) / (z + 1)) : SmallAtan(z);
+  if (ay > ax) a = kPi / 2 - a;
+  if (dx < 0) a = kPi - a;
+  if (dy < 0) a = 2 * kPi - a;
+  const double turn = a / (2 * kPi);
+  return turn < 1 ? turn : 0;
+}
+
+// The unit vector `turn` of a turn from the x axis, to 1e-15.
+Point Direction(double turn) {
+  const double quarter = std::round(turn * 4);
+  const double x = 2 * kPi * (turn - quarter / 4);  // |x| ≤ π/4
+  const double x2 = x * x;
+  const double sin =
+      x *
+      (1 -
+       x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
+  const double cos =
+      1 -
+      x2 / 2 *
+          (1 -
+           x2 / 12 *
+               (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+  switch (static_cast<int>(quarter) & 3) {
+    case 0:
+      return {cos, sin};
+    case 1:
+      return {-sin, cos};
+    case 2:
+      return {-cos, -sin};
+    default:
+      return {sin, -cos};
+  }
+}
+
+// How far p lies past the line from the centre along u (turning from the
+// x axis towards y), in pixels.
+double Past(Point u, Point p) { return u.x * p.y - u.y * p.x; }
+
+// Passes on to `sink` only what falls on the marks of a dashed ring, each
+// pixel's coverage scaled by how far its centre lies within its mark: by
+// its distance from the straight edges across the ring at the mark's ends.
+// A piece is cut where it crosses a gap. Each side of the ring keeps the
+// period it met last: the next pixel lies in it or one beside it.
 template <class Sink>
-void RasteriseRows(int width, int height, double cx, double cy, double radius,
-                   double penWidth, bool solid, const RowRuns& rows, int top,
-                   int bottom, Sink& sink, double nearest = -1,
-                   double farthest = kNoLimit) {
+class DashSink {
+ public:
+  DashSink(Sink& sink, double cx, double cy, int dashes)
+      : sink_(sink), cx_(cx), cy_(cy), dashes_(dashes) {}
+  bool Hidden(int y, int x0, int x1) const { return sink_.Hidden(y, x0, x1); }
+  bool HidesBoxes() const { return sink_.HidesBoxes(); }
+  bool HiddenBox(int x0, int y0, int x1, int y1) const {
+    return sink_.HiddenBox(x0, y0, x1, y1);
+  }
+  void Begin(int y) {
+    y_ = y;
+    dy_ = y + 0.5 - cy_;
+    any_ = false;
+    sink_.Begin(y);
+  }
+  void Full(int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) {
+      const unsigned level = Level(x);
+      if (level == 256) {
+        if (runFrom_ < 0) runFrom_ = x;
+        continue;
+      }
+      Flush(x - 1);
+      Put(x, level);
+    }
+    Flush(x1);
+  }
+  void Partial(int x, unsigned level) { Put(x, (level * Level(x) + 128) >> 8); }
+  void End() { sink_.End(); }
+
+ private:
+  // Where period k begins and its mark ends, and where period k + 1 begins.
+  struct Period {
+    long k = -1;
+    Point start, end, next;
+  };
+  Point Edge(long k, double part) const {
+    const long wrapped = ((k % dashes_) + dashes_) % dashes_;
+    return Direction((static_cast<double>(wrapped) + part) / dashes_);
+  }
+  void Seat(Period& at, long k) const {
+    at.k = ((k % dashes_) + dashes_) % dashes_;
+    at.start = Edge(at.k, 0);
+    at.end = Edge(at.k, 4.0 / 7);
+    at.next = Edge(at.k + 1, 0);
+  }
+  // 0..256: how much of the pixel about x lies within a mark.
+  unsigned Level(int x) {
+    const Point p{x + 0.5 - cx_, dy_};
+    Period& at = periods_[p.x < 0 ? 0 : 1];
+    if (at.k < 0) Seat(at, static_cast<long>(Turn(p.x, p.y) * dashes_));
+    // Walked a step or two, or found afresh from p's turn: the edges are
+    // the same vectors either way.
+    for (int step = 0;; ++step) {
+      const bool before = Past(at.start, p) < 0;
+      const bool after = !before && Past(at.next, p) >= 0;
+      if (!before && !after) break;
+      if (step == 3 || (p.x == 0 && p.y == 0)) {
+        Seat(at, static_cast<long>(Turn(p.x, p.y) * dashes_));
+        break;
+      }
+      Seat(at, at.k + (before ? -1 : 1));
+    }
+    const double within = std::max(
+        std::min(Past(at.start, p), -Past(at.end, p)), Past(at.next, p));
+    return static_cast<unsigned>(std::clamp(within + 0.5, 0.0, 1.0) * 256 +
+                                 0.5);
+  }
+  void Put(int x, unsigned level) {
+    if (level == 0) {
+      if (any_) {  // a gap: the piece so far ends
+        sink_.End();
+        sink_.Begin(y_);
+        any_ = false;
+      }
+      return;
+    }
+    sink_.Partial(x, level);
+    any_ = true;
+  }
+  void Flush(int last) {
+    if (runFrom_ < 0) return;
+    sink_.Full(runFrom_, last);
+    runFrom_ = -1;
+    any_ = true;
+  }
+
+  Sink& sink_;
+  const double cx_, cy_;
+  const long dashes_;
+  Period periods_[2];  // left of the centre, right of it
+  int y_ = 0;
+  double dy_ = 0;
+  int runFrom_ = -1;
+  bool any_ = false;
+};
+
+template <class Sink>
+void ScanRows(int width, int height, double cx, double cy, double radius,
+              double penWidth, bool solid, const RowRuns& rows, int top,
+              int bottom, Sink& sink, double nearest, double farthest) {
   RingScan<Sink> scan(width, cx, cy, radius, penWidth, solid, sink, nearest,
                       farthest);
   for (const auto& [from, to] : rows) {
@@ -240,12 +406,27 @@ void RasteriseRows(int width, int height, double cx, double cy, double radius,
 }
 
 template <class Sink>
+void RasteriseRows(int width, int height, double cx, double cy, double radius,
+                   double penWidth, bool solid, int dashes, const RowRuns& rows,
+                   int top, int bottom, Sink& sink, double nearest = -1,
+                   double farthest = kNoLimit) {
+  if (dashes > 0 && !solid) {
+    DashSink<Sink> dashed(sink, cx, cy, dashes);
+    ScanRows(width, height, cx, cy, radius, penWidth, solid, rows, top, bottom,
+             dashed, nearest, farthest);
+    return;
+  }
+  ScanRows(width, height, cx, cy, radius, penWidth, solid, rows, top, bottom,
+           sink, nearest, farthest);
+}
+
+template <class Sink>
 void Rasterise(int width, int height, double cx, double cy, double radius,
-               double penWidth, bool solid, Sink& sink) {
+               double penWidth, bool solid, int dashes, Sink& sink) {
   RowRuns rows;
   RowsOf(width, height, cx, cy, radius, penWidth, solid, rows);
-  RasteriseRows(width, height, cx, cy, radius, penWidth, solid, rows, 0, height,
-                sink);
+  RasteriseRows(width, height, cx, cy, radius, penWidth, solid, dashes, rows, 0,
+                height, sink);
 }
 
 // Blends each pixel as it comes.
@@ -320,10 +501,10 @@ class RecordSink {
 };
 
 void Cover(int width, int height, double cx, double cy, double radius,
-           double penWidth, bool solid, CoverageRuns& out) {
+           double penWidth, bool solid, int dashes, CoverageRuns& out) {
   out.clear();
   RecordSink sink(out);
-  Rasterise(width, height, cx, cy, radius, penWidth, solid, sink);
+  Rasterise(width, height, cx, cy, radius, penWidth, solid, dashes, sink);
   // A span cut at its left end by LayCoverage still reads eight levels.
   out.levels.resize(out.levels.size() + 8);
 }
@@ -331,19 +512,27 @@ void Cover(int width, int height, double cx, double cy, double radius,
 }  // namespace
 
 void CoverRing(int width, int height, double cx, double cy, double radius,
-               double penWidth, CoverageRuns& out) {
-  Cover(width, height, cx, cy, radius, penWidth, false, out);
+               double penWidth, CoverageRuns& out, int dashes) {
+  Cover(width, height, cx, cy, radius, penWidth, false, dashes, out);
+}
+
+int WideDashCount(double radius, double penWidth) {
+  const double periods = 2 * 3.14159265358979323846 * radius / (7 * penWidth);
+  // Three at least, so that a period is less than half a turn.
+  if (!(periods >= 3)) return 3;  // and NaN
+  return static_cast<int>(std::min(std::round(periods), 1e8));
 }
 
 void CoverDisc(int width, int height, double cx, double cy, double radius,
                CoverageRuns& out) {
-  Cover(width, height, cx, cy, radius, 0, true, out);
+  Cover(width, height, cx, cy, radius, 0, true, 0, out);
 }
 
 void StrokeRing(const PixelBuffer& buffer, double cx, double cy, double radius,
-                double penWidth, std::uint32_t rgb) {
+                double penWidth, std::uint32_t rgb, int dashes) {
   BlendSink sink(buffer, rgb);
-  Rasterise(buffer.width, buffer.height, cx, cy, radius, penWidth, false, sink);
+  Rasterise(buffer.width, buffer.height, cx, cy, radius, penWidth, false,
+            dashes, sink);
 }
 
 void RingRows(int width, int height, double cx, double cy, double radius,
@@ -352,13 +541,13 @@ void RingRows(int width, int height, double cx, double cy, double radius,
 }
 
 void StrokeRingRows(const PixelBuffer& buffer, double cx, double cy,
-                    double radius, double penWidth, std::uint32_t rgb,
-                    const RowRuns& rows, int top, int bottom, double nearest,
-                    double farthest, const CellMask* hidden,
+                    double radius, double penWidth, int dashes,
+                    std::uint32_t rgb, const RowRuns& rows, int top, int bottom,
+                    double nearest, double farthest, const CellMask* hidden,
                     const WholeCells* whole) {
   BlendSink sink(buffer, rgb, hidden, whole);
   RasteriseRows(buffer.width, buffer.height, cx, cy, radius, penWidth, false,
-                rows, top, bottom, sink, nearest, farthest);
+                dashes, rows, top, bottom, sink, nearest, farthest);
 }
 
 }  // namespace wave
