@@ -188,6 +188,14 @@ void FrameRasteriser::Private::DrawCircleNow(Point centre, double r,
       dots_.Stamp(centre, r, color, pen)) {
     return;
   }
+  if (pen.fill == kFillSolid && pen.Solid() && !pen.Invisible() &&
+      r >= halfPen && r + halfPen <= DotCache::kLargestDot) {
+    // An open mark (the textbook's ○, by the thousand in a dense frame):
+    // the pen's outer disc, then the fill within the pen, both stamped.
+    FillDisc(centre, r + halfPen, color);
+    FillDisc(centre, r - halfPen, pen.fillColor);
+    return;
+  }
   if (pen.fill == kFillSolid) FillDisc(centre, r, pen.fillColor);
   if (pen.Invisible()) return;
   if (r < halfPen) {
