@@ -24,12 +24,21 @@ struct WaveColours {
 // dashed), A from B by hue and weight, and the colours apart for every
 // eye: A in the colour-universal set's blue, B in its vermilion, ink
 // black, the nodal lines a dusky mauve, on the form's near-white ground.
+struct FigurePalette {
+  Color a, b, ink, nodal, ground;
+};
 struct TextbookColours {
   static constexpr Color kA = RGB(0, 90, 255);
   static constexpr Color kB = RGB(255, 75, 0);
   static constexpr Color kInk = RGB(0, 0, 0);
   static constexpr Color kNodal = RGB(112, 80, 96);
   static constexpr Color kGround = RGB(240, 240, 240);
+  static constexpr FigurePalette kScreen{kA, kB, kInk, kNodal, kGround};
+  // On paper, for a black-and-white copier: B and the nodal lines in a grey
+  // that still copies, B told from A by its lighter pen as on the screen.
+  static constexpr FigurePalette kPaper{RGB(0, 0, 0), RGB(90, 90, 90),
+                                        RGB(0, 0, 0), RGB(90, 90, 90),
+                                        RGB(255, 255, 255)};
 };
 
 }  // namespace wave

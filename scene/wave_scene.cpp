@@ -22,7 +22,7 @@ namespace {
 constexpr double kSourceX = WaveGeometry::kSourceAX;
 constexpr double kSourceY = WaveGeometry::kSourceY;
 constexpr double kTwipsPerUnit = WaveGeometry::kTwipsPerUnit;
-constexpr std::int64_t kFrontAdvance = 100;
+constexpr std::int64_t kFrontAdvance = WaveScene::kFrontAdvance;
 constexpr double kMarkRadius = 20;
 constexpr double kCurveReach = 9;  // length units from the midpoint
 constexpr double kCentralLineEnd = 15000;
@@ -122,6 +122,11 @@ FrameValues::FrameValues(float wavelength, double separation,
 WaveScene::WaveScene(Edition edition, Canvas& canvas, FormControls& form)
     : edition_(edition), canvas_(canvas), form_(form) {}
 
+double WaveScene::DrawnSeparation(std::string_view typed) {
+  const double d = TextToNumber(typed);
+  return d == 0 ? 0.1 : d;
+}
+
 void WaveScene::InitScene() {
   FrontRadius = 1000;
   ShowAntinodal = 0;
@@ -216,8 +221,7 @@ void WaveScene::StepFrame() {
   canvas_.SetDrawStyle(kDotted);
 
   Wavelength = DrawnWavelength(TextToNumber(form_.Text1()));
-  Separation = TextToNumber(form_.Text2());
-  if (Separation == 0) Separation = 0.1;
+  Separation = DrawnSeparation(form_.Text2());
   if (edition_ == Edition::Six) Antiphase = 0;
   const FrameValues v(Wavelength, Separation, Antiphase);
 
@@ -232,12 +236,12 @@ void WaveScene::StepFrame() {
   const bool textbook = Look == Figure::kTextbook;
   if (ShowAntinodal == 1) {
     DrawHyperbolas(v, whole,
-                   textbook ? LinePen{TextbookColours::kInk, kSolid, 2}
+                   textbook ? LinePen{Palette().ink, kSolid, 2}
                             : LinePen{WaveColours::kAntinodal, kDotted, 4});
   }
   if (ShowNodal == 1) {
     DrawHyperbolas(v, half,
-                   textbook ? LinePen{TextbookColours::kNodal, kWideDashed, 2}
+                   textbook ? LinePen{Palette().nodal, kWideDashed, 2}
                             : LinePen{WaveColours::kNodal, kDotted, 4});
   }
 
@@ -269,10 +273,11 @@ void WaveScene::UsePen(int width, int style) {
 void WaveScene::DrawFronts(const FrameValues& v, double front,
                            const std::optional<VisibleArea>& view) {
   const bool textbook = Look == Figure::kTextbook;
-  const Color troughA = textbook ? TextbookColours::kA : WaveColours::kTroughA;
-  const Color troughB = textbook ? TextbookColours::kB : WaveColours::kTroughB;
-  const Color crestA = textbook ? TextbookColours::kA : WaveColours::kCrestA;
-  const Color crestB = textbook ? TextbookColours::kB : WaveColours::kCrestB;
+  const FigurePalette& p = Palette();
+  const Color troughA = textbook ? p.a : WaveColours::kTroughA;
+  const Color troughB = textbook ? p.b : WaveColours::kTroughB;
+  const Color crestA = textbook ? p.a : WaveColours::kCrestA;
+  const Color crestB = textbook ? p.b : WaveColours::kCrestB;
   constexpr int kPenA = 3, kPenB = 2;
 
   const Passes fronts(front, 0, v.h);
@@ -414,8 +419,7 @@ std::vector<WaveScene::MarkGroupOf> WaveScene::MarkGroups(
             {front - v.oT, front - v.oBT, WaveColours::kTroughMarker,
              WaveColours::kTroughMarker}};
   }
-  constexpr Color ink = TextbookColours::kInk,
-                  ground = TextbookColours::kGround;
+  const Color ink = Palette().ink, ground = Palette().ground;
   return {{front, front - v.oB, ink, ink},
           {front - v.oT, front - v.oBT, ink, ink},
           {front, front - v.oBT, ink, ground},

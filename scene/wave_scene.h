@@ -5,11 +5,13 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "canvas/canvas.h"
 #include "canvas/water.h"
+#include "scene/wave_colours.h"
 
 namespace wave {
 
@@ -87,6 +89,11 @@ class WaveScene {
  public:
   WaveScene(Edition edition, Canvas& canvas, FormControls& form);
 
+  // Twips the fronts move out each frame.
+  static constexpr std::int64_t kFrontAdvance = 100;
+  // The distance a frame draws for the text typed: 0 is drawn as 0.1.
+  static double DrawnSeparation(std::string_view typed);
+
   std::int64_t FrontRadius = 0;
   std::int16_t ShowAntinodal = 0, ShowNodal = 0, ShowCrossings = 0,
                Antiphase = 0;
@@ -96,6 +103,8 @@ class WaveScene {
   // laid by the frame first, after the clear.
   WaterView Water = WaterView::kNone;
   Figure Look = Figure::kStandard;
+  // The textbook's figure in black and greys on white, for paper.
+  bool OnPaper = false;
 
   void InitScene();
   void StepFrame();
@@ -173,6 +182,9 @@ class WaveScene {
   void ForCrossings(double start1, double start2, double step, double reach,
                     const std::optional<VisibleArea>& area, Body body) const;
 
+  const FigurePalette& Palette() const {
+    return OnPaper ? TextbookColours::kPaper : TextbookColours::kScreen;
+  }
   // Canvas calls with double arguments rounded to single precision; a call
   // that would carry a non-finite value is not made.
   void DrawCircle(double x, double y, double radius, Color color);

@@ -33,8 +33,15 @@ class FramePixels {
   std::uint32_t stored() const { return background_; }
 
   Point Logical(float x, float y) const {
-    return {x / twipsPerPixel_, y / twipsPerPixel_};
+    return {(x - originX_) / twipsPerPixel_, (y - originY_) / twipsPerPixel_};
   }
+  // The twips at the buffer's top-left corner.
+  void SetOrigin(double x, double y) {
+    originX_ = x;
+    originY_ = y;
+  }
+  double originX() const { return originX_; }
+  double originY() const { return originY_; }
   Rect LogicalBounds() const {
     return {0, 0, static_cast<double>(size_.width),
             static_cast<double>(size_.height)};
@@ -56,6 +63,7 @@ class FramePixels {
   Size size_;
   // As given: a frame of dots maps hundreds of thousands of coordinates.
   double twipsPerPixel_;
+  double originX_ = 0, originY_ = 0;
   std::uint32_t background_;
   int width_, height_;
   std::vector<std::uint32_t> pixels_;

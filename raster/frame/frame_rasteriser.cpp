@@ -122,8 +122,9 @@ void FrameRasteriser::Private::Flush() {
 std::optional<VisibleArea> FrameRasteriser::Private::Visible() const {
   const double t = pixels_.twipsPerPixel();
   const double pad = (std::max(pen_.width, 4) / 2.0 + 2) * t;
-  return VisibleArea{-pad, -pad, pixels_.size().width * t + pad,
-                     pixels_.size().height * t + pad};
+  const double x = pixels_.originX(), y = pixels_.originY();
+  return VisibleArea{x - pad, y - pad, x + pixels_.size().width * t + pad,
+                     y + pixels_.size().height * t + pad};
 }
 
 PixelBuffer FrameRasteriser::Private::Landed() {
@@ -156,7 +157,13 @@ void FrameRasteriser::Private::Cls() {
 // Laid like the clear, as each band starts.
 void FrameRasteriser::Private::Shade(const WaterShade& water) {
   Cls();
-  if (water.view != WaterView::kNone) water_.Begin(water, pixels_, lineLayer_);
+  if (water.view == WaterView::kNone) return;
+  WaterShade shifted = water;
+  shifted.ax -= pixels_.originX();
+  shifted.bx -= pixels_.originX();
+  shifted.ay -= pixels_.originY();
+  shifted.by -= pixels_.originY();
+  water_.Begin(shifted, pixels_, lineLayer_);
 }
 
 void FrameRasteriser::Private::Circle(float x, float y, float radius,
@@ -386,6 +393,9 @@ FrameRasteriser::Size FrameRasteriser::size() const {
 }
 double FrameRasteriser::twipsPerPixel() const {
   return d_->pixels_.twipsPerPixel();
+}
+void FrameRasteriser::SetOrigin(double xTwips, double yTwips) {
+  d_->pixels_.SetOrigin(xTwips, yTwips);
 }
 std::size_t FrameRasteriser::keptBytes() const { return d_->keptBytes(); }
 

@@ -63,6 +63,9 @@ class FrameRasteriser final : public Canvas {
   void Resize(Size size);
   Size size() const;
   double twipsPerPixel() const;
+  // The twips shown at the buffer's top-left corner, (0, 0) unless set: a
+  // sheet of paper shows the sources at its centre. Set before drawing.
+  void SetOrigin(double xTwips, double yTwips);
   // Bytes kept of the rings drawn lately, to draw them again faster.
   std::size_t keptBytes() const;
 

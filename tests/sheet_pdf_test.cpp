@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The worksheet as the desktop prints it, read back from the PDF as a
+// teacher's printer would: poppler's tools give its page size, its words
+// and its pixels.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "form/form_fonts.h"
+#include "form/sheet_printer.h"
+#include "full/controls.h"
+
+namespace wave::form {
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    out.append(buffer, n);
+  }
+  pclose(pipe);
+  return out;
+}
+
+// A binary greymap (P5) as pdftoppm writes it.
+struct Grey {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  bool Dark(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * width + x] < 128;
+  }
+};
+Grey ReadGrey(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Grey g;
+  std::string magic;
+  int most = 0;
+  in >> magic >> g.width >> g.height >> most;
+  in.get();
+  g.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
+  in.read(reinterpret_cast<char*>(g.pixels.data()),
+          static_cast<std::streamsize>(g.pixels.size()));
+  return g;
+}
+
+TEST(SheetPdfTest, OneLandscapeSheetAtTrueScaleWithNoControls) {
+  const std::string pdf = "sheet_pdf_test.pdf";
+  std::remove(pdf.c_str());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const SheetSetup setup{Paper::kA4, 1, SheetVersion::kQuestion};
+  const SheetInputs inputs{Edition::Full, "2", "5.5", "1", false};
+  ASSERT_TRUE(
+      PrintSheet(printer, setup, inputs, text::Catalog::Source(), FormFace()));
+
+  const std::string info = Output("pdfinfo " + pdf);
+  const auto field = [&](const std::string& name) {
+    const std::size_t at = info.find(name + ":");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = info.find_first_not_of(' ', at + name.size() + 1);
+    return info.substr(from, info.find('\n', from) - from);
+  };
+  EXPECT_EQ(field("Pages"), "1") << info;
+  EXPECT_EQ(field("Page size"), "842 x 595 pts (A4)") << info;
+
+  const std::string words = Output("pdftotext -enc UTF-8 " + pdf + " -");
+  EXPECT_NE(words.find("プリント（問題）"), std::string::npos) << words;
+  EXPECT_NE(words.find("1 cm"), std::string::npos) << words;
+  // Nothing of the window: no caption of its controls but the heading's
+  // own words (同位相 is the phase's caption too).
+  std::string heading;
+  for (const std::string& line :
+       SheetHeading(setup, inputs, text::Catalog::Source())) {
+    heading += line;
+  }
+  ForEachRow(full::kForm1, [&](const ControlRow& row) {
+    if (row.caption.size() > 2 &&
+        heading.find(row.caption) == std::string::npos) {
+      EXPECT_EQ(words.find(row.caption), std::string::npos) << row.caption;
+    }
+  });
+
+  // The sources' row lies 10 + 22 + 84 mm down; each source's mark is the
+  // only run there wider than 2 mm, and they lie 55 mm apart.
+  ASSERT_EQ(
+      Output("pdftoppm -r 100 -gray -singlefile " + pdf + " sheet_pdf_test"),
+      "");
+  const Grey page = ReadGrey("sheet_pdf_test.pgm");
+  const double perMm = 100 / 25.4;
+  ASSERT_NEAR(page.width / perMm, 297, 1);
+  const int y = static_cast<int>(116 * perMm);
+  std::vector<double> marks;
+  for (int x = 0, from = -1; x <= page.width; ++x) {
+    const bool dark = x < page.width && page.Dark(x, y);
+    if (dark && from < 0) from = x;
+    if (!dark && from >= 0) {
+      if (x - from >= 2 * perMm && x - from < 5 * perMm) {
+        marks.push_back((from + x - 1) / 2.0);
+      }
+      from = -1;
+    }
+  }
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_NEAR((marks[1] - marks[0]) / perMm, 55, 0.55);
+  EXPECT_NEAR((marks[0] + marks[1]) / 2 / perMm, 297 / 2.0, 1);
+}
+
+// A file that cannot be written is told, not lost.
+TEST(SheetPdfTest, AFileThatCannotBeWrittenIsTold) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName("no-such-folder/sheet.pdf");
+  EXPECT_FALSE(PrintSheet(printer, {}, {Edition::Six, "2", "6", "1", false},
+                          text::Catalog::Source(), FormFace()));
+}
+
+}  // namespace
+}  // namespace wave::form

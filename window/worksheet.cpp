@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/number_text.h"
+#include "canvas/text_to_number.h"
+#include "raster/frame/frame_rasteriser.h"
+#include "scene/wave_geometry.h"
+
+namespace wave {
+namespace {
+
+constexpr double kMarginMm = 10;
+constexpr double kHeadingMm = 22;  // three lines and a gap
+constexpr double kMmPerInch = 25.4;
+constexpr double kScreenDotsPerInch = 96;
+
+double Scale(double cmPerUnit) {
+  return cmPerUnit == 0.5 || cmPerUnit == 2 ? cmPerUnit : 1;
+}
+
+// The boxes as the sheet's scene reads them.
+class SheetForm final : public FormControls {
+ public:
+  explicit SheetForm(const SheetInputs& inputs) : inputs_(inputs) {}
+  std::string Text1() const override { return inputs_.wavelength; }
+  std::string Text2() const override { return inputs_.distance; }
+  std::string Text3() const override { return inputs_.markerSize; }
+  void SetLabel5Left(float) override {}
+
+ private:
+  const SheetInputs& inputs_;
+};
+
+}  // namespace
+
+std::pair<double, double> PaperSides(Paper paper) {
+  switch (paper) {
+    case Paper::kB5:
+      return {182, 257};
+    case Paper::kB4:
+      return {257, 364};
+    case Paper::kA3:
+      return {297, 420};
+    case Paper::kA4:
+      break;
+  }
+  return {210, 297};
+}
+
+SheetLayout LayOutSheet(const SheetSetup& setup, double separation) {
+  const auto [shortSide, longSide] = PaperSides(setup.paper);
+  SheetLayout out;
+  out.widthMm = longSide;
+  out.heightMm = shortSide;
+  out.heading = {kMarginMm, kMarginMm, longSide - 2 * kMarginMm, kHeadingMm};
+  const double top = kMarginMm + kHeadingMm;
+  out.picture = {kMarginMm, top, longSide - 2 * kMarginMm,
+                 shortSide - top - kMarginMm};
+  out.twipsPerMm = WaveGeometry::kTwipsPerUnit / (10 * Scale(setup.cmPerUnit));
+  // A distance the picture cannot centre on centres it on A.
+  const double d = std::isfinite(separation) ? separation : 0;
+  const double centreX = std::clamp(WaveGeometry::MidpointX(d), -1e12, 1e12);
+  out.originX = centreX - out.picture.width / 2 * out.twipsPerMm;
+  out.originY =
+      WaveGeometry::kSourceY - out.picture.height / 2 * out.twipsPerMm;
+  return out;
+}
+
+std::vector<std::string> SheetHeading(const SheetSetup& setup,
+                                      const SheetInputs& inputs,
+                                      const text::Catalog& words) {
+  using text::Msg;
+  const bool antiphase = inputs.antiphase && inputs.edition == Edition::Full;
+  return {std::string(words.Text(setup.version == SheetVersion::kAnswer
+                                     ? Msg::kSheetTitleAnswer
+                                     : Msg::kSheetTitleQuestion)),
+          words.Format(Msg::kSheetSettings,
+                       {{"wavelength", inputs.wavelength},
+                        {"distance", inputs.distance},
+                        {"phase", words.Text(antiphase ? Msg::kSheetOpposite
+                                                       : Msg::kSheetInPhase)},
+                        {"cm", ShortestText(Scale(setup.cmPerUnit))}}),
+          std::string(words.Text(Msg::kSheetName))};
+}
+
+SheetPicture DrawSheetPicture(const SheetSetup& setup,
+                              const SheetLayout& layout, double dotsPerInch,
+                              const SheetInputs& inputs) {
+  // Logical pixels at the screen's resolution, so that pens and dashes keep
+  // their sizes in points; the device pixels at the sheet's.
+  const double toScreen = kScreenDotsPerInch / kMmPerInch;
+  const FrameRasteriser::Size size{
+      std::max(1,
+               static_cast<int>(std::lround(layout.picture.width * toScreen))),
+      std::max(1,
+               static_cast<int>(std::lround(layout.picture.height * toScreen))),
+      dotsPerInch / kScreenDotsPerInch};
+  FrameRasteriser frame(size, layout.twipsPerMm / toScreen, 0xFFFFFF);
+  frame.SetOrigin(layout.originX, layout.originY);
+
+  SheetForm form(inputs);
+  WaveScene scene(inputs.edition, frame, form);
+  scene.InitScene();
+  scene.Look = Figure::kTextbook;
+  scene.OnPaper = true;
+  scene.Antiphase = inputs.antiphase ? 1 : 0;
+  const bool answer = setup.version == SheetVersion::kAnswer;
+  scene.ShowAntinodal = scene.ShowNodal = scene.ShowCrossings = answer ? 1 : 0;
+  scene.ShowBeyondForm(frame.Visible());
+  // A first frame with no fronts reads the wavelength and distance as the
+  // window would.
+  scene.FrontRadius = -WaveScene::kFrontAdvance;
+  scene.StepFrame();
+
+  // Crests at whole wavelengths from each source, out past the corners.
+  const double lambda = WaveGeometry::Twips(scene.Wavelength);
+  const double width = layout.picture.width * layout.twipsPerMm;
+  const double height = layout.picture.height * layout.twipsPerMm;
+  double farthest = 0;
+  for (const double x :
+       {WaveGeometry::kSourceAX, WaveGeometry::SourceBX(scene.Separation)}) {
+    const double dx = std::max(std::fabs(layout.originX - x),
+                               std::fabs(layout.originX + width - x));
+    const double dy =
+        std::max(std::fabs(layout.originY - WaveGeometry::kSourceY),
+                 std::fabs(layout.originY + height - WaveGeometry::kSourceY));
+    farthest = std::max(farthest, std::hypot(dx, dy));
+  }
+  if (lambda > 0 && std::isfinite(farthest)) {
+    const double turns = std::ceil(farthest / lambda) + 1;
+    scene.FrontRadius =
+        std::llround(std::min(turns * lambda, 1e15)) - WaveScene::kFrontAdvance;
+    scene.StepFrame();
+  }
+  // The sources as pupils measure from them: discs of 1.2 mm, clear of
+  // the fronts at any wavelength the window draws.
+  frame.SetDrawWidth(1);
+  frame.SetDrawStyle(kSolid);
+  frame.SetFillStyle(kFillSolid);
+  frame.SetFillColor(0);
+  const double mark = 1.2 * layout.twipsPerMm;
+  for (const double x :
+       {WaveGeometry::kSourceAX, WaveGeometry::SourceBX(scene.Separation)}) {
+    frame.Circle(static_cast<float>(x),
+                 static_cast<float>(WaveGeometry::kSourceY),
+                 static_cast<float>(mark), 0);
+  }
+  frame.Flush();
+
+  SheetPicture out;
+  out.width = frame.deviceWidth();
+  out.height = frame.deviceHeight();
+  out.pixels.assign(frame.pixels(),
+                    frame.pixels() + static_cast<std::size_t>(out.width) *
+                                         static_cast<std::size_t>(out.height));
+  return out;
+}
+
+}  // namespace wave
