@@ -59,7 +59,7 @@ TEST(SheetPdfTest, OneLandscapeSheetAtTrueScaleWithNoControls) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(pdf));
   const SheetSetup setup{Paper::kA4, 1, SheetVersion::kQuestion};
-  const SheetInputs inputs{Edition::Full, "2", "5.5", "1", false};
+  const SheetInputs inputs{Edition::Full, "2", "5.5", "100", false};
   ASSERT_TRUE(
       PrintSheet(printer, setup, inputs, text::Catalog::Source(), FormFace()));
 
@@ -120,7 +120,7 @@ TEST(SheetPdfTest, AFileThatCannotBeWrittenIsTold) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName("no-such-folder/sheet.pdf");
-  EXPECT_FALSE(PrintSheet(printer, {}, {Edition::Six, "2", "6", "1", false},
+  EXPECT_FALSE(PrintSheet(printer, {}, {Edition::Six, "2", "6", "100", false},
                           text::Catalog::Source(), FormFace()));
 }
 

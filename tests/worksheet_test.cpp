@@ -91,7 +91,7 @@ TEST(SheetPictureTest, SourcesLieTheDistanceTypedApartInCentimetres) {
   };
   for (const Row row : {Row{1, 150}, Row{2, 200}, Row{0.5, 300}}) {
     const SheetSetup setup{Paper::kA4, row.cm, SheetVersion::kQuestion};
-    const SheetInputs inputs{Edition::Full, "2", "5.5", "1", false};
+    const SheetInputs inputs{Edition::Full, "2", "5.5", "100", false};
     const SheetPicture p =
         DrawSheetPicture(setup, LayOutSheet(setup, 5.5), row.dpi, inputs);
     const double pxPerMm = row.dpi / 25.4;
@@ -111,7 +111,7 @@ TEST(SheetPictureTest, GreysOnlyAndTheAnswerAddsTheLines) {
   const SheetSetup question{Paper::kB5, 1, SheetVersion::kQuestion};
   SheetSetup answer = question;
   answer.version = SheetVersion::kAnswer;
-  const SheetInputs inputs{Edition::Full, "2", "6", "1", false};
+  const SheetInputs inputs{Edition::Full, "2", "6", "100", false};
   for (const SheetSetup& s : {question, answer}) {
     const SheetPicture p = DrawSheetPicture(s, LayOutSheet(s, 6), 96, inputs);
     for (const std::uint32_t argb : p.pixels) {
@@ -150,7 +150,7 @@ TEST(SheetPictureTest, AnyTextsDrawASheet) {
 
 TEST(SheetHeadingTest, SaysTheSetUpTheScaleAndLeavesAName) {
   const SheetSetup setup{Paper::kA4, 0.5, SheetVersion::kAnswer};
-  const auto lines = SheetHeading(setup, {Edition::Full, "2", "6", "1", true},
+  const auto lines = SheetHeading(setup, {Edition::Full, "2", "6", "100", true},
                                   text::Catalog::Source());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find("解答"), std::string::npos);
@@ -158,7 +158,7 @@ TEST(SheetHeadingTest, SaysTheSetUpTheScaleAndLeavesAName) {
   EXPECT_NE(lines[1].find("0.5 cm"), std::string::npos);
   EXPECT_NE(lines[2].find("名前"), std::string::npos);
   // The six-button edition has no opposite phase.
-  const auto six = SheetHeading(setup, {Edition::Six, "2", "6", "1", true},
+  const auto six = SheetHeading(setup, {Edition::Six, "2", "6", "100", true},
                                 text::Catalog::Source());
   EXPECT_NE(six[1].find("同位相"), std::string::npos);
 }
