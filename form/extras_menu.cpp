@@ -32,8 +32,8 @@ ExtrasMenu::ExtrasMenu(QWidget* window,
     }
     QAction* action = menu_->addAction(QString::fromStdString(item.caption));
     action->setObjectName(QString::fromStdString(item.name));
-    action->setCheckable(true);
-    if (!item.toggle) exclusive->addAction(action);
+    action->setCheckable(!item.action);
+    if (!item.toggle && !item.action) exclusive->addAction(action);
     const window::MenuChoice id = item.id;
     connect(action, &QAction::triggered, this, [choose, id] { choose(id); });
     actions_.emplace(id, action);
@@ -61,7 +61,9 @@ void ExtrasMenu::Show(const std::vector<window::FormView::MenuItem>& items,
     const auto found = actions_.find(item.id);
     if (found == actions_.end()) continue;
     QAction* action = found->second;
-    if (action->isChecked() != item.checked) action->setChecked(item.checked);
+    if (action->isCheckable() && action->isChecked() != item.checked) {
+      action->setChecked(item.checked);
+    }
     action->setEnabled(item.enabled);
     action->setText(QString::fromStdString(item.caption));
   }

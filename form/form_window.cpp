@@ -2,7 +2,10 @@
 #include "form/form_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -154,6 +158,11 @@ void FormWindow::Show(const FormView& view) {
           fontDpi()));
     }
   }
+  if (view.Changed(FormView::kImage)) {
+    // After the menu has closed: a dialog of its own may open.
+    QTimer::singleShot(0, this,
+                       [this, ask = view.image] { ExportPicture(ask); });
+  }
   if (view.Changed(FormView::kFullScreen)) {
     // Asked at the start: once the window is on the screen.
     QTimer::singleShot(
@@ -233,6 +242,47 @@ void FormWindow::paintEvent(QPaintEvent* event) {
       QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
   PaintDisplayList(painter, model_.view().overlay.below, face_,
                    model_.mapping().dotsPerInch, model_.view().zoom);
+}
+
+QImage FormWindow::ShownPicture() const {
+  QImage out = image_.copy();
+  out.setDevicePixelRatio(image_.devicePixelRatio());
+  QPainter painter(&out);
+  const FormView& view = model_.view();
+  for (const auto* layer : {&view.overlay.below, &view.overlay.above}) {
+    PaintDisplayList(painter, *layer, face_, model_.mapping().dotsPerInch,
+                     view.zoom);
+  }
+  return out;
+}
+
+bool FormWindow::SavePicture(const QString& path) const {
+  return ShownPicture().save(path, "PNG");
+}
+
+void FormWindow::ExportPicture(FormView::Image ask) {
+  const text::Catalog& words = model_.words();
+  if (ask == FormView::Image::kCopy) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+      QMessageBox::warning(this, windowTitle(),
+                           FromUtf8(words.Text(text::Msg::kImageNotCopied)));
+      return;
+    }
+    clipboard->setImage(ShownPicture());
+    return;
+  }
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString path = QFileDialog::getSaveFileName(
+      this, FromUtf8(words.Text(text::Msg::kMenuSaveImage)),
+      QDir(folder).filePath(QStringLiteral("sarvel.png")),
+      QStringLiteral("PNG (*.png)"));
+  if (path.isEmpty() || SavePicture(path)) return;
+  const std::string file = path.toStdString();
+  QMessageBox::warning(
+      this, windowTitle(),
+      FromUtf8(words.Format(text::Msg::kImageNotSaved, {{"file", file}})));
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {

@@ -48,6 +48,12 @@ class FormWindow : public QWidget {
   // The frame as of the last event, a view over the model's pixels: copy()
   // it to keep it while others are drawn.
   const QImage& image() const { return image_; }
+  // The picture as shown: the frame and what lies over it (P, the graph,
+  // the orders, the key), without the controls, at the screen's
+  // resolution.
+  QImage ShownPicture() const;
+  // Writes it as a PNG; false when the file cannot be written.
+  bool SavePicture(const QString& path) const;
   AnimationClock& clock() { return clock_; }
   const ScreenMapping& mapping() const { return model_.mapping(); }
 
@@ -86,6 +92,7 @@ class FormWindow : public QWidget {
   void Show(const window::FormView& view);
   void Fail(const QString& message);
   void ShowFullScreen(bool full);
+  void ExportPicture(window::FormView::Image ask);
   void TellScreen();
   // A key for P's rules; true when the model took it.
   bool OfferKey(QKeyEvent* event, QObject* focus);

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -291,6 +292,44 @@ TEST_F(Form1Test, TheMenusSwitchesAreCheckedApartAndShowTheGraph) {
   EXPECT_EQ(above->accessibleDescription().toStdString(),
             w->model().view().probe.readout);
   EXPECT_EQ(above->accessibleName(), "点 P の読み");
+}
+
+// 画像として保存: the picture as shown, at the screen's resolution, P and
+// its graph over it; the controls are not in it. Outside what lies over
+// the frame its pixels are the frame's.
+TEST_F(Form1Test, ThePictureSavedIsTheFrameWithWhatLiesOverIt) {
+  auto w = Open(Editions()[0]);
+  QMenu* menu = w->findChild<QToolButton*>("menuButton")->menu();
+  EXPECT_FALSE(menu->findChild<QAction*>("saveImage")->isCheckable());
+  menu->findChild<QAction*>("probeGraph")->trigger();
+  w->button("Command3")->click();  // a frame
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+  const QString path = "form1_test_picture.png";
+  QFile::remove(path);
+  ASSERT_TRUE(w->SavePicture(path));
+  const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+  const QImage frame = w->image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(saved.size(), frame.size());
+  const double dpr = frame.devicePixelRatio();
+  const auto& overlay = w->model().view().overlay;
+  const auto inside = [&](const window::PixelBox& b, int x, int y) {
+    return x >= (b.left - 2) * dpr && x <= (b.left + b.width + 2) * dpr &&
+           y >= (b.top - 2) * dpr && y <= (b.top + b.height + 2) * dpr;
+  };
+  int over = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const bool covered = inside(overlay.above.bounds, x, y) ||
+                           inside(overlay.below.bounds, x, y);
+      if (covered) {
+        over += saved.pixel(x, y) != frame.pixel(x, y);
+      } else {
+        ASSERT_EQ(saved.pixel(x, y), frame.pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(over, 500) << "P's readout and its graph";
+  EXPECT_FALSE(w->SavePicture("no-such-folder/picture.png"));
 }
 
 // Switched to English through the menu and back: the captions, the names,

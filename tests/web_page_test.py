@@ -13,6 +13,7 @@ import subprocess
 import sys
 import time
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -103,6 +104,45 @@ class Page:
         head, body = out.split(b"\n", 1)
         width, height = map(int, head.split())
         return width, height, body
+
+
+def png_rgba(data):
+    """Width, height and RGBA bytes of an 8-bit RGB or RGBA PNG, as a
+    browser writes one."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, width, height, depth = 8, b"", 0, 0, 4
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[:4], "big"), int.from_bytes(body[4:8], "big")
+            assert body[8:13] in (b"\x08\x06\x00\x00\x00", b"\x08\x02\x00\x00\x00"), \
+                "8-bit RGB or RGBA, not interlaced"
+            depth = 4 if body[9] == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw, stride, out = zlib.decompress(idat), width * depth, bytearray()
+    previous = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - depth] if i >= depth else 0
+            b, c = previous[i], previous[i - depth] if i >= depth else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line if depth == 4 else b"".join(
+            bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3))
+        previous = line
+    return width, height, bytes(out)
 
 
 def differences(a, b):
@@ -285,11 +325,11 @@ class PageTest(unittest.TestCase):
             self.assertIn("振幅を濃淡で表示中",
                           page.js("return document.getElementById('announce').textContent"))
             self.assertTrue(page.js("return document.getElementById('extrasMenu').hidden"))
-            # The last switch, above the sizes and the two languages: the
-            # view stays.
+            # The last switch, above the sizes, the picture's two items and
+            # the two languages: the view stays.
             ActionChains(page.driver).context_click(page.el("picture")).perform()
             page.driver.switch_to.active_element.send_keys(
-                Keys.END, *[Keys.ARROW_UP] * 5, Keys.ENTER)
+                Keys.END, *[Keys.ARROW_UP] * 7, Keys.ENTER)
             self.assertEqual(page.el("lineOrders").get_attribute("aria-checked"), "true")
             self.assertEqual(page.el("waterAmplitude").get_attribute("aria-checked"), "true")
             # Typing never scrolled the page.
@@ -442,6 +482,71 @@ class PageTest(unittest.TestCase):
         finally:
             driver.quit()
 
+    def check_the_picture_saved(self, driver, page):
+        """画像として保存: a PNG of the picture as shown, P's readout and its
+        graph over the frame, each pixel elsewhere the frame's; the clock
+        stopped for it and started again."""
+        folder = os.path.abspath("web_page_test_downloads")
+        os.makedirs(folder, exist_ok=True)
+        saved = os.path.join(folder, "sarvel.png")
+        if os.path.exists(saved):
+            os.remove(saved)
+        driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                               {"behavior": "allow", "downloadPath": folder})
+        page.stop()
+        page.el("menuButton").click()
+        self.assertEqual(page.el("saveImage").get_attribute("role"), "menuitem")
+        self.assertIsNone(page.el("saveImage").get_attribute("aria-checked"))
+        page.el("saveImage").click()
+        deadline = time.time() + 10
+        while not os.path.exists(saved):
+            self.assertLess(time.time(), deadline, "no download")
+            time.sleep(0.1)
+        time.sleep(0.3)  # written whole
+        with open(saved, "rb") as png:
+            width, height, rgba = png_rgba(png.read())
+        frame_w, frame_h, frame, _ = page.pixels()
+        self.assertEqual((width, height), (frame_w, frame_h))
+        over = page.js("""
+            const out = [];
+            for (const id of ['below', 'above']) {
+              const c = document.getElementById(id);
+              const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+              const painted = [];
+              for (let i = 3; i < d.length; i += 4) if (d[i]) painted.push((i - 3) / 4 + c.width * 0);
+              out.push([c.width, painted]);
+            }
+            return out;""")
+        covered = set()
+        for layer_width, painted in over:
+            for i in painted:
+                covered.add((i % layer_width, i // layer_width))
+        self.assertGreater(len(covered), 500, "the readout and the graph")
+        differ = 0
+        for y in range(height):
+            for x in range(width):
+                i = (y * width + x) * 4
+                if rgba[i:i + 3] != frame[i:i + 3]:
+                    differ += 1
+                    self.assertIn((x, y), covered, f"a pixel of the frame changed at {x},{y}")
+        self.assertGreater(differ, 500)
+        # 画像をコピー: the same picture on the clipboard.
+        driver.execute_cdp_cmd("Browser.grantPermissions", {"permissions": [
+            "clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page.el("menuButton").click()
+        page.el("copyImage").click()
+        copied = driver.execute_async_script("""
+            const done = arguments[0];
+            setTimeout(() => navigator.clipboard.read().then(async (items) => {
+              const b = new Uint8Array(await (await items[0].getType('image/png')).arrayBuffer());
+              let s = '';
+              for (let i = 0; i < b.length; i += 32768)
+                s += String.fromCharCode.apply(null, b.subarray(i, i + 32768));
+              done(btoa(s));
+            }).catch((e) => done(String(e))), 500);""")
+        self.assertEqual(png_rgba(base64.b64decode(copied)), (width, height, rgba))
+        page.el("Command6").click()  # the clock again
+
     def test_the_waves_at_p_seen_and_heard(self):
         """The menu's switches by mouse and the tone's key: the graph beside
         the readout, the orders on the picture, and the tone loud on an
@@ -467,6 +572,7 @@ class PageTest(unittest.TestCase):
             while "まだ" in page.readout():  # the fronts pass P
                 self.assertLess(time.time(), deadline)
                 time.sleep(0.1)
+            self.check_the_picture_saved(driver, page)
             page.el("Command1").send_keys("s")  # the tone, by its key
             self.assertEqual(page.el("probeTone").get_attribute("aria-checked"), "true")
             # The sum, twice as tall as each wave: from near the plot's top

@@ -30,9 +30,12 @@ window.sarvelMenu = function (menu, choose) {
       group = popup.appendChild(make('div', { role: 'group', 'aria-label': item.group }));
       group.appendChild(make('div', { className: 'heading', 'aria-hidden': 'true' }, item.group));
     }
-    const element = group.appendChild(make('div', {
-      id: item.name, role: item.toggle ? 'menuitemcheckbox' : 'menuitemradio',
-      'aria-checked': 'false', tabIndex: -1 }, item.caption));
+    const attributes = { id: item.name, tabIndex: -1, role: 'menuitem' };
+    if (!item.action) {
+      Object.assign(attributes, { role: item.toggle ? 'menuitemcheckbox' : 'menuitemradio',
+                                  'aria-checked': 'false' });
+    }
+    const element = group.appendChild(make('div', attributes, item.caption));
     element.addEventListener('click', () => {
       if (element.getAttribute('aria-disabled') !== 'true') pick(item.name);
     });
@@ -96,7 +99,9 @@ window.sarvelMenu = function (menu, choose) {
           group.setAttribute('aria-label', s.group);
           group.firstChild.textContent = s.group;
         }
-        element.setAttribute('aria-checked', String(s.checked));
+        if (element.getAttribute('role') !== 'menuitem') {
+          element.setAttribute('aria-checked', String(s.checked));
+        }
         element.setAttribute('aria-disabled', String(!s.enabled));
         if (element.textContent !== s.caption) element.textContent = s.caption;
       }

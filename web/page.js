@@ -124,6 +124,7 @@
     }
     for (const which of view.size || view.zoom ? [0, 1] : view.overlay || []) paint(layers[which], which);
     if (view.fullScreen !== undefined) fullScreen(view.fullScreen);
+    if (view.image) picture(view.image);
     if (view.tone) sound(view.tone);
     if (view.menu) menu.show(view.menu, view.menuDescription);
     if (view.hold) setTimeout(() => send('hold ' + view.hold[1]), view.hold[0]);
@@ -221,6 +222,30 @@
 
   // The page, not the form alone: the menu and a failure stay on it.
   const page = document.documentElement;
+  // The picture as shown, the frame and both layers over it, without the
+  // controls, at the screen's resolution: a download, or the clipboard.
+  function picture(ask) {
+    const out = document.createElement('canvas');
+    Object.assign(out, { width: canvas.width, height: canvas.height });
+    const c = out.getContext('2d');
+    for (const from of [canvas, ...layers]) c.drawImage(from, 0, 0);
+    out.toBlob((blob) => {
+      if (ask.ask === 'save') {
+        const link = Object.assign(document.createElement('a'),
+                                   { href: URL.createObjectURL(blob), download: ask.file });
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        return;
+      }
+      const told = () => window.alert(ask.notCopied);
+      try {
+        navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(told);
+      } catch (e) {
+        told();
+      }
+    }, 'image/png');
+  }
+
   const fullElement = () => document.fullscreenElement || document.webkitFullscreenElement;
   function fullScreen(on) {
     if (on === Boolean(fullElement())) return;

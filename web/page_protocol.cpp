@@ -266,7 +266,8 @@ std::string ControlsJson(const window::FormModel& model) {
     json += "{\"name\":" + Quoted(item.name) +
             ",\"group\":" + Quoted(item.group) +
             ",\"caption\":" + Quoted(item.caption) +
-            ",\"toggle\":" + (item.toggle ? "true" : "false") + "}";
+            ",\"toggle\":" + (item.toggle ? "true" : "false") +
+            ",\"action\":" + (item.action ? "true" : "false") + "}";
   }
   return json + "]}}";
 }
@@ -347,6 +348,14 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
     add("fullScreen", v.fullScreen ? "true" : "false");
   }
   if (v.Changed(FormView::kKeyboard)) add("keyboard", "true");
+  if (v.Changed(FormView::kImage)) {
+    const text::Catalog& words = model.words();
+    add("image",
+        std::string("{\"ask\":") +
+            (v.image == FormView::Image::kCopy ? "\"copy\"" : "\"save\"") +
+            ",\"file\":\"sarvel.png\",\"notCopied\":" +
+            Quoted(words.Text(text::Msg::kImageNotCopied)) + "}");
+  }
   return json + "}";
 }
 

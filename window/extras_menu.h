@@ -24,6 +24,8 @@ enum class MenuChoice : std::uint8_t {
   kFigureStandard,  // the program's own figure
   kFigureTextbook,  // the textbook's
   kKey,             // the key to the figure, on or off
+  kSaveImage,       // the picture as shown, to a file
+  kCopyImage,       // the same, to the clipboard
 };
 
 // A language's item is kFirstLanguage and the catalog's index after it.
@@ -41,6 +43,7 @@ struct MenuRow {
   text::Msg caption;
   WaterView water;
   bool toggle = false;  // a switch, not one of the water's views
+  bool action = false;  // done when chosen: never checked
 };
 
 // The languages' heading reads in both, so that a learner lost in either
@@ -78,6 +81,10 @@ inline constexpr MenuRow kMenuRows[] = {
      text::Msg::kMenuZoomFit, WaterView::kNone},
     {MenuChoice::kFullScreen, "fullScreen", text::Msg::kMenuZoom,
      text::Msg::kMenuFullScreen, WaterView::kNone, true},
+    {MenuChoice::kSaveImage, "saveImage", text::Msg::kMenuImage,
+     text::Msg::kMenuSaveImage, WaterView::kNone, false, true},
+    {MenuChoice::kCopyImage, "copyImage", text::Msg::kMenuImage,
+     text::Msg::kMenuCopyImage, WaterView::kNone, false, true},
 };
 
 }  // namespace wave::window

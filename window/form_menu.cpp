@@ -29,6 +29,12 @@ void FormModel::Choose(MenuChoice choice) {
       return ChooseZoom(SetupLink::kFit);
     case MenuChoice::kFullScreen:
       return AskFullScreen(!fullScreen_);
+    case MenuChoice::kSaveImage:
+    case MenuChoice::kCopyImage:
+      view_.image = choice == MenuChoice::kSaveImage ? FormView::Image::kSave
+                                                     : FormView::Image::kCopy;
+      view_.changed |= FormView::kImage;
+      return;
     case MenuChoice::kFigureStandard:
     case MenuChoice::kFigureTextbook: {
       const Figure figure = choice == MenuChoice::kFigureTextbook
@@ -120,6 +126,9 @@ bool FormModel::Checked(const MenuRow& row) const {
       return scene_.Look == Figure::kStandard;
     case MenuChoice::kFigureTextbook:
       return scene_.Look == Figure::kTextbook;
+    case MenuChoice::kSaveImage:
+    case MenuChoice::kCopyImage:
+      return false;
     default:
       return row.water == scene_.Water;
   }
@@ -139,7 +148,7 @@ void FormModel::UpdateMenu() {
         {row.id, row.name, std::string(words.Text(row.group)),
          std::string(unplayable ? words.Text(Msg::kMenuToneUnavailable)
                                 : caption),
-         checked, row.toggle, !unavailable});
+         checked, row.toggle, !unavailable, row.action});
     // A menu's items are not heard until it opens: its button says which.
     // The form at its own size and the program's own figure go without
     // saying.

@@ -45,6 +45,7 @@ struct FormView {
     kZoom = 1u << 23,          // the form's scale: every control placed anew
     kFullScreen = 1u << 24,    // enter or leave full screen, as fullScreen
     kKeyboard = 1u << 25,      // the keyboard is in use: focus rings shown
+    kImage = 1u << 26,         // save or copy the picture, as `image` says
     kOverlay = kOverlayBelow | kOverlayAbove,
   };
 
@@ -109,7 +110,10 @@ struct FormView {
     bool checked = false;
     bool toggle = false;
     bool enabled = true;
+    bool action = false;  // done when chosen, never checked
   };
+  // The picture as shown (the frame and what lies over it), asked for.
+  enum class Image { kSave, kCopy };
 
   unsigned changed = 0;
   // Whether the model took the last key: then it goes no further.
@@ -146,8 +150,9 @@ struct FormView {
   PixelPoint area;
   bool fullScreen = false;  // as asked for: the front end enters or leaves
   bool keyboard = false;    // a key was pressed: focus rings are shown
-  std::string setup;        // "wavelength=2&distance=6&…", once loaded
-  std::string failure;      // the whole message a failure shows
+  Image image = Image::kSave;
+  std::string setup;    // "wavelength=2&distance=6&…", once loaded
+  std::string failure;  // the whole message a failure shows
 
   bool Changed(unsigned parts) const { return (changed & parts) != 0; }
 };
