@@ -80,6 +80,23 @@ bool PrintSheet(QPrinter& printer, const SheetSetup& setup,
   painter.drawImage(QRectF(place.topLeft(), QSizeF(picture.width * res / dpi,
                                                    picture.height * res / dpi)),
                     image);
+  // A and B under their marks, on white so that a front does not hide them.
+  QFont letter(face);
+  letter.setPixelSize(std::max(1, static_cast<int>(4.0 * perMm)));
+  letter.setBold(true);
+  painter.setFont(letter);
+  const auto sources =
+      SourcesOnSheet(layout, WaveScene::DrawnSeparation(inputs.distance));
+  const char* names[] = {"A", "B"};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const QPointF at(sources[i].x * perMm, sources[i].y * perMm);
+    const QRectF box(at.x() - 2 * perMm, at.y() + 1.8 * perMm, 4 * perMm,
+                     4.5 * perMm);
+    if (!place.contains(box)) continue;
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, QString::fromLatin1(names[i]));
+  }
   painter.setPen(QPen(Qt::black, 0.25 * perMm));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(place);

@@ -90,6 +90,26 @@ TEST(SheetPdfTest, OneLandscapeSheetAtTrueScaleWithNoControls) {
     }
   });
 
+  // A and B stand under their marks: 148.5 ∓ 27.5 mm across, just below
+  // 116 mm down (a point is 25.4 / 72 mm).
+  const std::string boxes = Output("pdftotext -bbox " + pdf + " -");
+  for (const auto& [name, x] : {std::pair{"A", 121.0}, std::pair{"B", 176.0}}) {
+    const std::string word = std::string(">") + name + "</word>";
+    const std::size_t end = boxes.find(word);
+    ASSERT_NE(end, std::string::npos) << name;
+    const std::size_t start = boxes.rfind("<word", end);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(boxes.c_str() + start,
+                          "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" "
+                          "yMax=\"%lf\"",
+                          &x0, &y0, &x1, &y1),
+              4);
+    constexpr double kMmPerPoint = 25.4 / 72;
+    EXPECT_NEAR((x0 + x1) / 2 * kMmPerPoint, x, 1.5) << name;
+    EXPECT_GT(y0 * kMmPerPoint, 116) << name;
+    EXPECT_LT(y1 * kMmPerPoint, 116 + 8) << name;
+  }
+
   // The sources' row lies 10 + 22 + 84 mm down; each source's mark is the
   // only run there wider than 2 mm, and they lie 55 mm apart.
   ASSERT_EQ(

@@ -69,6 +69,17 @@ SheetLayout LayOutSheet(const SheetSetup& setup, double separation) {
   return out;
 }
 
+std::array<MmPoint, 2> SourcesOnSheet(const SheetLayout& layout,
+                                      double separation) {
+  const auto at = [&](double x) {
+    return MmPoint{
+        layout.picture.left + (x - layout.originX) / layout.twipsPerMm,
+        layout.picture.top +
+            (WaveGeometry::kSourceY - layout.originY) / layout.twipsPerMm};
+  };
+  return {at(WaveGeometry::kSourceAX), at(WaveGeometry::SourceBX(separation))};
+}
+
 std::vector<std::string> SheetHeading(const SheetSetup& setup,
                                       const SheetInputs& inputs,
                                       const text::Catalog& words) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ std::pair<double, double> PaperSides(Paper paper);
 // margins of 10 mm, the heading at the top, the picture below it centred
 // on the sources' midpoint. A scale that is not 0.5, 1 or 2 is taken as 1.
 SheetLayout LayOutSheet(const SheetSetup& setup, double separation);
+
+// Where sources A and B lie on the sheet, in millimetres from its corner.
+struct MmPoint {
+  double x = 0, y = 0;
+};
+std::array<MmPoint, 2> SourcesOnSheet(const SheetLayout& layout,
+                                      double separation);
 
 // What the sheet shows: the boxes' texts as typed and the phase.
 struct SheetInputs {
