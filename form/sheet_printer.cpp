@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "form/form_fonts.h"
+#include "form/overlay_painter.h"
 
 namespace wave::form {
 namespace {
@@ -47,27 +47,6 @@ bool PrintSheet(QPrinter& printer, const SheetSetup& setup,
       LayOutSheet(setup, WaveScene::DrawnSeparation(inputs.distance));
   const double res = printer.resolution();
   const double perMm = res / kMmPerInch;
-  const auto box = [&](const MmBox& b) {
-    return QRectF(b.left * perMm, b.top * perMm, b.width * perMm,
-                  b.height * perMm);
-  };
-
-  // The heading: the title larger, then the set-up and the name's line.
-  const std::vector<std::string> lines = SheetHeading(setup, inputs, words);
-  const QRectF heading = box(layout.heading);
-  double y = heading.top();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    QFont font(face);
-    font.setPixelSize(
-        std::max(1, static_cast<int>((i == 0 ? 5.0 : 4.0) * perMm)));
-    font.setBold(i == 0);
-    painter.setFont(font);
-    const QRectF line(heading.left(), y, heading.width(),
-                      QFontMetricsF(font).height());
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     FromUtf8(lines[i]));
-    y = line.bottom() + 1.2 * perMm;
-  }
 
   // The picture at true scale: each of its pixels 1 / dpi of an inch.
   const double dpi = std::min(res, kMostDotsPerInch);
@@ -76,30 +55,13 @@ bool PrintSheet(QPrinter& printer, const SheetSetup& setup,
                      picture.width, picture.height,
                      static_cast<qsizetype>(picture.width) * 4,
                      QImage::Format_RGB32);
-  const QRectF place = box(layout.picture);
-  painter.drawImage(QRectF(place.topLeft(), QSizeF(picture.width * res / dpi,
-                                                   picture.height * res / dpi)),
-                    image);
-  // A and B under their marks, on white so that a front does not hide them.
-  QFont letter(face);
-  letter.setPixelSize(std::max(1, static_cast<int>(4.0 * perMm)));
-  letter.setBold(true);
-  painter.setFont(letter);
-  const auto sources =
-      SourcesOnSheet(layout, WaveScene::DrawnSeparation(inputs.distance));
-  const char* names[] = {"A", "B"};
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    const QPointF at(sources[i].x * perMm, sources[i].y * perMm);
-    const QRectF box(at.x() - 2 * perMm, at.y() + 1.8 * perMm, 4 * perMm,
-                     4.5 * perMm);
-    if (!place.contains(box)) continue;
-    painter.fillRect(box, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawText(box, Qt::AlignCenter, QString::fromLatin1(names[i]));
-  }
-  painter.setPen(QPen(Qt::black, 0.25 * perMm));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(place);
+  painter.drawImage(
+      QRectF(layout.picture.left * perMm, layout.picture.top * perMm,
+             picture.width * res / dpi, picture.height * res / dpi),
+      image);
+  PaintDisplayList(
+      painter, SheetOverlay(setup, layout, inputs, words, face.toStdString()),
+      face, res, perMm);
   return painter.end();
 }
 

@@ -97,6 +97,41 @@ std::vector<std::string> SheetHeading(const SheetSetup& setup,
           std::string(words.Text(Msg::kSheetName))};
 }
 
+window::DisplayList SheetOverlay(const SheetSetup& setup,
+                                 const SheetLayout& layout,
+                                 const SheetInputs& inputs,
+                                 const text::Catalog& words,
+                                 std::string_view face) {
+  using window::Opaque;
+  window::DisplayList list;
+  constexpr Color kInk = RGB(0, 0, 0), kPaper = RGB(255, 255, 255);
+  // The title larger, then the set-up and the name's line: their middles.
+  const std::vector<std::string> lines = SheetHeading(setup, inputs, words);
+  const double middles[] = {3, 9.5, 15.5};
+  for (std::size_t i = 0; i < lines.size() && i < std::size(middles); ++i) {
+    list.Text(lines[i], {layout.heading.left, layout.heading.top + middles[i]},
+              {face, i == 0 ? 5.0 : 4.0, i == 0}, Opaque(kInk));
+  }
+  const MmBox& p = layout.picture;
+  const auto inside = [&](const window::PixelBox& b) {
+    return b.left >= p.left && b.top >= p.top &&
+           b.left + b.width <= p.left + p.width &&
+           b.top + b.height <= p.top + p.height;
+  };
+  const char* names[] = {"A", "B"};
+  const auto sources =
+      SourcesOnSheet(layout, WaveScene::DrawnSeparation(inputs.distance));
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const window::PixelBox box{sources[i].x - 2, sources[i].y + 1.8, 4, 4.5};
+    if (!inside(box)) continue;
+    list.Rect(box, {}, Opaque(kPaper), 0);
+    list.Text(names[i], {sources[i].x, box.top + box.height / 2},
+              {face, 4, true}, Opaque(kInk), window::TextAlign::kCentre);
+  }
+  list.Rect({p.left, p.top, p.width, p.height}, Opaque(kInk), {}, 0.25);
+  return list;
+}
+
 SheetPicture DrawSheetPicture(const SheetSetup& setup,
                               const SheetLayout& layout, double dotsPerInch,
                               const SheetInputs& inputs) {

@@ -9,6 +9,7 @@
 
 #include "scene/wave_scene.h"
 #include "text/catalog.h"
+#include "window/display_list.h"
 
 namespace wave {
 
@@ -66,6 +67,15 @@ struct SheetInputs {
 std::vector<std::string> SheetHeading(const SheetSetup& setup,
                                       const SheetInputs& inputs,
                                       const text::Catalog& words);
+
+// What lies over the picture, in millimetres from the sheet's corner: the
+// heading's lines, A and B under their marks on white, the picture's
+// border. The texts in `face`.
+window::DisplayList SheetOverlay(const SheetSetup& setup,
+                                 const SheetLayout& layout,
+                                 const SheetInputs& inputs,
+                                 const text::Catalog& words,
+                                 std::string_view face);
 
 // The picture, drawn by the engine for the sheet at `dotsPerInch`: pens
 // and dashes at their screen sizes in points, crests at whole wavelengths
