@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -20,6 +22,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,6 +36,7 @@
 #include "form/number_box.h"
 #include "form/overlay_painter.h"
 #include "form/picture_view.h"
+#include "form/sheet_printer.h"
 #include "form/tone_output.h"
 
 namespace wave::form {
@@ -163,6 +167,12 @@ void FormWindow::Show(const FormView& view) {
     QTimer::singleShot(0, this,
                        [this, ask = view.image] { ExportPicture(ask); });
   }
+  if (view.Changed(FormView::kPrint)) {
+    QTimer::singleShot(0, this,
+                       [this, setup = view.sheet, inputs = view.sheetInputs] {
+                         PrintWorksheet(setup, inputs);
+                       });
+  }
   if (view.Changed(FormView::kFullScreen)) {
     // Asked at the start: once the window is on the screen.
     QTimer::singleShot(
@@ -283,6 +293,22 @@ void FormWindow::ExportPicture(FormView::Image ask) {
   QMessageBox::warning(
       this, windowTitle(),
       FromUtf8(words.Format(text::Msg::kImageNotSaved, {{"file", file}})));
+}
+
+// The print dialog offers the printers and a PDF file; a paper the sheet
+// takes chosen there is the sheet's.
+void FormWindow::PrintWorksheet(SheetSetup setup, const SheetInputs& inputs) {
+  QPrinter printer(QPrinter::HighResolution);
+  SetSheetPage(printer, setup.paper);
+  // The job's name in the queue, and the PDF's as the dialog offers it.
+  printer.setDocName(FromUtf8(SheetHeading(setup, inputs, model_.words())[0]));
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(FromUtf8(model_.words().Text(text::Msg::kMenuPrint)));
+  if (dialog.exec() != QDialog::Accepted) return;
+  setup.paper = PaperOf(printer, setup.paper);
+  if (PrintSheet(printer, setup, inputs, model_.words(), face_)) return;
+  QMessageBox::warning(this, windowTitle(),
+                       FromUtf8(model_.words().Text(text::Msg::kPrintFailed)));
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {

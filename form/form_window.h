@@ -22,6 +22,7 @@ class QLabel;
 class QString;
 class QLineEdit;
 class QPushButton;
+class QTranslator;
 
 namespace wave::form {
 
@@ -93,6 +94,7 @@ class FormWindow : public QWidget {
   void Fail(const QString& message);
   void ShowFullScreen(bool full);
   void ExportPicture(window::FormView::Image ask);
+  void PrintWorksheet(SheetSetup setup, const SheetInputs& inputs);
   void TellScreen();
   // A key for P's rules; true when the model took it.
   bool OfferKey(QKeyEvent* event, QObject* focus);
@@ -110,6 +112,7 @@ class FormWindow : public QWidget {
   class OverlayLayer* above_ = nullptr;
   std::unique_ptr<class ToneOutput> tone_;
   AnimationClock clock_;
+  std::unique_ptr<QTranslator> qtWords_;
   QImage image_;
   QString face_;  // the language's
   QWidget* firstFocus_ = nullptr;

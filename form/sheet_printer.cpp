@@ -31,15 +31,29 @@ QPageSize::PageSizeId PageOf(Paper paper) {
   return QPageSize::A4;
 }
 
+constexpr Paper kPapers[] = {Paper::kA4, Paper::kB5, Paper::kB4, Paper::kA3};
+
 }  // namespace
+
+void SetSheetPage(QPrinter& printer, Paper paper) {
+  printer.setPageLayout(QPageLayout(QPageSize(PageOf(paper)),
+                                    QPageLayout::Landscape, QMarginsF()));
+  // Painted from the paper's own corner: the sheet keeps its margins.
+  printer.setFullPage(true);
+}
+
+Paper PaperOf(const QPrinter& printer, Paper otherwise) {
+  const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+  for (const Paper paper : kPapers) {
+    if (PageOf(paper) == id) return paper;
+  }
+  return otherwise;
+}
 
 bool PrintSheet(QPrinter& printer, const SheetSetup& setup,
                 const SheetInputs& inputs, const text::Catalog& words,
                 const QString& face) {
-  printer.setPageLayout(QPageLayout(QPageSize(PageOf(setup.paper)),
-                                    QPageLayout::Landscape, QMarginsF()));
-  // Painted from the paper's own corner: the sheet keeps its margins.
-  printer.setFullPage(true);
+  SetSheetPage(printer, setup.paper);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
 
@@ -59,9 +73,10 @@ bool PrintSheet(QPrinter& printer, const SheetSetup& setup,
       QRectF(layout.picture.left * perMm, layout.picture.top * perMm,
              picture.width * res / dpi, picture.height * res / dpi),
       image);
-  PaintDisplayList(
-      painter, SheetOverlay(setup, layout, inputs, words, face.toStdString()),
-      face, res, perMm);
+  PaintDisplayList(painter,
+                   SheetOverlay(setup, layout, inputs, picture.orders, words,
+                                face.toStdString()),
+                   face, res, perMm);
   return painter.end();
 }
 

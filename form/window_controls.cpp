@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls: made from the table, stacked, tied to their
 // labels and the Tab order, and given the words of the language chosen.
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <algorithm>
 #include <vector>
 
@@ -158,6 +161,14 @@ void FormWindow::ShowWords(const FormView::Words& words) {
   const QLocale locale(FromUtf8(words.language));
   QLocale::setDefault(locale);
   setLocale(locale);
+  // Qt's own dialogs (print, save, a warning's buttons) in the language
+  // chosen, where Qt's translations are installed.
+  if (!qtWords_) qtWords_ = std::make_unique<QTranslator>();
+  QCoreApplication::removeTranslator(qtWords_.get());
+  if (qtWords_->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(qtWords_.get());
+  }
   setAccessibleName(FromUtf8(words.name));
   face_ = FromUtf8(words.face);
   const double dpi = fontDpi();

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeRow{"FromTheSpeedBar", "key 0 0 HScroll1 p", true, kMidX, kMidY,
                  true},
         ProbeRow{"NotFromABox", "key 0 0 Text1 p", false, 0, 0, false},
-        ProbeRow{"NotWithCtrl", "key 0 1 - p", false, 0, 0, false},
+        ProbeRow{"CtrlPrintsInstead", "key 0 1 - p", false, 0, 0, true},
         ProbeRow{"ArrowsStepTwoPixels",
                  "key 0 0 - p; key 0 0 - ArrowRight; key 0 0 - ArrowDown", true,
                  kMidX + 2, kMidY + 2, true},
@@ -480,9 +480,9 @@ TEST(FormModelTest, TheMenuChoosesTheWater) {
   EXPECT_FALSE(chose.menu[0].checked);
   EXPECT_TRUE(chose.menu[1].checked);
   EXPECT_EQ(chose.menuDescription,
-            "水面や振幅の表示、P "
-            "の音とグラフ、線の番号、拡大と全画面を選ぶメニューを開く。"
-            "いまは水面");
+            "水面や振幅の表示、図、P "
+            "の音とグラフ、線の番号、拡大と全画面、画像、プリントの印刷を選ぶ"
+            "メニューを開く。いまは水面");
   EXPECT_NE(m.model.Description().find("水面の高さを濃淡で表示中"),
             std::string::npos);
   EXPECT_NE(chose.setup.find("surface=1"), std::string::npos);
@@ -796,6 +796,96 @@ TEST_P(FigureLinkTest, OnlyTheFiguresNamesAreRead) {
             !textbook);
 }
 
+struct PrintRow {
+  const char* name;
+  const char* script;
+  bool asked;  // the last event asked to print
+  SheetSetup sheet;
+  SheetInputs inputs;
+};
+
+class PrintTest : public ::testing::TestWithParam<PrintRow> {};
+
+// The menu's sheet, paper and scale go to the print with the boxes as they
+// stand; the menu shows which are chosen.
+TEST_P(PrintTest, PrintsTheSheetChosenOfTheBoxesAsTyped) {
+  Model m(GetParam().inputs.edition);
+  const FormView v = Play(m.model, GetParam().script);
+  ASSERT_EQ(v.Changed(FormView::kPrint), GetParam().asked);
+  const SheetSetup& want = GetParam().sheet;
+  if (GetParam().asked) {
+    EXPECT_EQ(v.sheet.version, want.version);
+    EXPECT_EQ(v.sheet.paper, want.paper);
+    EXPECT_EQ(v.sheet.cmPerUnit, want.cmPerUnit);
+    const SheetInputs& in = GetParam().inputs;
+    EXPECT_EQ(v.sheetInputs.edition, in.edition);
+    EXPECT_EQ(v.sheetInputs.wavelength, in.wavelength);
+    EXPECT_EQ(v.sheetInputs.distance, in.distance);
+    EXPECT_EQ(v.sheetInputs.markerSize, in.markerSize);
+    EXPECT_EQ(v.sheetInputs.antiphase, in.antiphase);
+  }
+  int checked = 0;
+  for (const FormView::MenuItem& item : v.menu) {
+    const SheetSetup& s = want;
+    const bool sheetItem = item.id >= MenuChoice::kSheetQuestion &&
+                           item.id <= MenuChoice::kScaleTwo;
+    if (!sheetItem || !item.checked) continue;
+    ++checked;
+    const std::string name = item.name;
+    EXPECT_TRUE(name == (s.version == SheetVersion::kAnswer
+                             ? "sheetAnswer"
+                             : "sheetQuestion") ||
+                name == (s.paper == Paper::kB4   ? "paperB4"
+                         : s.paper == Paper::kA3 ? "paperA3"
+                         : s.paper == Paper::kB5 ? "paperB5"
+                                                 : "paperA4") ||
+                name == (s.cmPerUnit == 2     ? "scaleTwo"
+                         : s.cmPerUnit == 0.5 ? "scaleHalf"
+                                              : "scaleOne"))
+        << name;
+  }
+  EXPECT_EQ(checked, 3) << "one sheet, one paper, one scale";
+  EXPECT_EQ(v.menuDescription.find("A4"), std::string::npos)
+      << "the sheet goes without saying";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PrintTest,
+    ::testing::Values(
+        PrintRow{"ByDefault",
+                 "load -; choose print",
+                 true,
+                 {},
+                 {Edition::Full, "2", "6", "100", false}},
+        PrintRow{"CtrlP",
+                 "load -; key 0 1 Text1 p",
+                 true,
+                 {},
+                 {Edition::Full, "2", "6", "100", false}},
+        PrintRow{"AnswerOnB4AtTwo",
+                 "load -; choose sheetAnswer; choose paperB4; choose scaleTwo; "
+                 "choose print",
+                 true,
+                 {Paper::kB4, 2, SheetVersion::kAnswer},
+                 {Edition::Full, "2", "6", "100", false}},
+        PrintRow{"ChoosingIsNotPrinting",
+                 "load -; choose paperA3; choose scaleHalf",
+                 false,
+                 {Paper::kA3, 0.5, SheetVersion::kQuestion},
+                 {}},
+        PrintRow{"TheBoxesAsTypedAndThePhase",
+                 "load -; type Text1 0.5e1; type Text2 x; click Command7; "
+                 "choose sheetAnswer; choose sheetQuestion; choose print",
+                 true,
+                 {},
+                 {Edition::Full, "0.5e1", "x", "100", true}},
+        PrintRow{"SixEdition",
+                 "load -; choose paperB5; key 0 1 - P",
+                 true,
+                 {Paper::kB5, 1, SheetVersion::kQuestion},
+                 {Edition::Six, "2", "6", "100", false}}),
+    wave::testing::RowName());
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, FigureLinkTest,
     ::testing::Values(
@@ -916,9 +1006,10 @@ INSTANTIATE_TEST_SUITE_P(
                             m.view().menu[1].caption + ". " +
                             m.view().menuDescription;
                    },
-                   "View: Surface. Opens the menu: the water view, the sound "
-                   "and graph at P, the lines' orders, the size, full screen "
-                   "and the language. Now "
+                   "View: Surface. Opens the menu: the water view, the "
+                   "figure, the sound and graph at P, the lines' orders, the "
+                   "size, full screen, the picture, printing a worksheet and "
+                   "the language. Now "
                    "Lines and rings only"},
         EnglishRow{"AFailure", "",
                    [](FormModel& m, const FormView&) {

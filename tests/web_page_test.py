@@ -325,11 +325,11 @@ class PageTest(unittest.TestCase):
             self.assertIn("振幅を濃淡で表示中",
                           page.js("return document.getElementById('announce').textContent"))
             self.assertTrue(page.js("return document.getElementById('extrasMenu').hidden"))
-            # The last switch, above the sizes, the picture's two items and
-            # the two languages: the view stays.
+            # The last switch, above the sizes, the picture's two items, the
+            # worksheet's ten and the two languages: the view stays.
             ActionChains(page.driver).context_click(page.el("picture")).perform()
             page.driver.switch_to.active_element.send_keys(
-                Keys.END, *[Keys.ARROW_UP] * 7, Keys.ENTER)
+                Keys.END, *[Keys.ARROW_UP] * 17, Keys.ENTER)
             self.assertEqual(page.el("lineOrders").get_attribute("aria-checked"), "true")
             self.assertEqual(page.el("waterAmplitude").get_attribute("aria-checked"), "true")
             # Typing never scrolled the page.
@@ -546,6 +546,72 @@ class PageTest(unittest.TestCase):
             }).catch((e) => done(String(e))), 500);""")
         self.assertEqual(png_rgba(base64.b64decode(copied)), (width, height, rgba))
         page.el("Command6").click()  # the clock again
+
+    def test_the_worksheet_printed(self):
+        """印刷…: the sheet alone on the paper chosen, at true scale, by the
+        menu (the browser's print stubbed) and by the browser's own print
+        (its beforeprint, which headless printing does not send)."""
+        driver = driver_for(900, 700)
+        try:
+            page = Page(driver, "sarvel11", "#distance=5.5")
+            page.js("window.print = () => { window.printed = (window.printed || 0) + 1; };")
+            rows = [  # how it is printed, paper in mm, the sources' row, cm a unit
+                ("menu", (297, 210), 116, 1),
+                ("browser", (364, 257), 139.5, 2),
+            ]
+            for how, (width, height), row_mm, cm in rows:
+                if how == "menu":
+                    page.el("menuButton").click()
+                    page.el("print").click()
+                    self.assertEqual(page.js("return window.printed"), 1)
+                else:
+                    for item in ("paperB4", "scaleTwo"):
+                        page.el("menuButton").click()
+                        page.el(item).click()
+                    page.js("window.dispatchEvent(new Event('afterprint'));"
+                            "window.dispatchEvent(new Event('beforeprint'));")
+                    self.assertEqual(page.js("return window.printed"), 1, "printed once only")
+                pdf = driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
+                name = os.path.abspath("web_page_test_sheet_" + how)
+                with open(name + ".pdf", "wb") as out:
+                    out.write(base64.b64decode(pdf["data"]))
+                info = subprocess.run(["pdfinfo", name + ".pdf"], capture_output=True,
+                                      text=True, check=True).stdout
+                self.assertIn("Pages:           1", info)
+                size = [float(v) for v in
+                        info.split("Page size:")[1].split("pts")[0].split(" x ")]
+                self.assertAlmostEqual(size[0] * 25.4 / 72, width, delta=1)
+                self.assertAlmostEqual(size[1] * 25.4 / 72, height, delta=1)
+                words = subprocess.run(["pdftotext", name + ".pdf", "-"], capture_output=True,
+                                       text=True, check=True).stdout
+                self.assertEqual(words.strip(), "", "nothing of the page but the sheet")
+                subprocess.run(["pdftoppm", "-r", "100", "-gray", "-singlefile",
+                                name + ".pdf", name], check=True)
+                with open(name + ".pgm", "rb") as grey:
+                    data = grey.read()
+                magic, w, h, _, pixels = data.split(maxsplit=4)
+                w, h = int(w), int(h)
+                per_mm = 100 / 25.4
+                y = int(row_mm * per_mm)
+                line = pixels[y * w:(y + 1) * w]
+                marks, start = [], None
+                for x in range(w + 1):
+                    dark = x < w and line[x] < 128
+                    if dark and start is None:
+                        start = x
+                    if not dark and start is not None:
+                        if 2 * per_mm <= x - start < 5 * per_mm:
+                            marks.append((start + x - 1) / 2)
+                        start = None
+                self.assertEqual(len(marks), 2, how)
+                self.assertAlmostEqual((marks[1] - marks[0]) / per_mm, 55 * cm, delta=0.55 * cm)
+                self.assertAlmostEqual((marks[0] + marks[1]) / 2 / per_mm, width / 2, delta=1)
+                heading = pixels[int(12 * per_mm) * w:int(30 * per_mm) * w]
+                self.assertGreater(sum(1 for v in heading if v < 128), 500, "the heading")
+            page.js("window.dispatchEvent(new Event('afterprint'))")
+            self.assertEqual(page.js("return document.getElementById('sheet').width"), 0)
+        finally:
+            driver.quit()
 
     def test_the_waves_at_p_seen_and_heard(self):
         """The menu's switches by mouse and the tone's key: the graph beside

@@ -148,6 +148,55 @@ TEST(SheetPictureTest, AnyTextsDrawASheet) {
   }
 }
 
+// The answer's orders: each label says the order of the line it stands on,
+// worked out again from the path difference where it stands; inside the
+// picture and apart. The question has none.
+TEST(SheetPictureTest, TheAnswerSaysEachLinesOrderWhereItLeaves) {
+  struct Row {
+    const char* wavelength;
+    double d, cm;
+    bool antiphase;
+    std::size_t atLeast;
+  };
+  for (const Row row :
+       {Row{"2", 5.5, 1, false, 7}, Row{"1.5", 6, 1, true, 8},
+        Row{"1", 4, 2, false, 7}, Row{"0.8", 9, 0.5, true, 20}}) {
+    SheetSetup setup{Paper::kA4, row.cm, SheetVersion::kAnswer};
+    const SheetLayout layout = LayOutSheet(setup, row.d);
+    const SheetInputs inputs{Edition::Full, row.wavelength,
+                             std::to_string(row.d), "100", row.antiphase};
+    const SheetPicture p = DrawSheetPicture(setup, layout, 40, inputs);
+    EXPECT_GE(p.orders.size(), row.atLeast) << row.wavelength;
+    const double lambda = std::stod(row.wavelength);
+    const MmBox& pic = layout.picture;
+    for (std::size_t i = 0; i < p.orders.size(); ++i) {
+      const window::LineLabel& l = p.orders[i];
+      const window::PixelBox& b = l.box;
+      EXPECT_GE(b.left, pic.left);
+      EXPECT_GE(b.top, pic.top);
+      EXPECT_LE(b.left + b.width, pic.left + pic.width);
+      EXPECT_LE(b.top + b.height, pic.top + pic.height);
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(b.Meets(p.orders[j].box, 0)) << l.text;
+      }
+      // Units from A, which lies 8 units right of the form's corner.
+      const auto units = [&](double mm, double origin, double from) {
+        return (origin + (mm)*layout.twipsPerMm) / 500 - from;
+      };
+      const double x =
+          units(b.left + b.width / 2 - pic.left, layout.originX, 8);
+      const double y = units(b.top + b.height / 2 - pic.top, layout.originY, 8);
+      const double difference =
+          std::fabs(std::hypot(x, y) - std::hypot(x - row.d, y)) / lambda;
+      const int m = std::stoi(l.text.substr(l.text.find('=') + 1));
+      const bool whole = l.antinodal != row.antiphase;
+      EXPECT_NEAR(difference, m + (whole ? 0 : 0.5), 0.2) << l.text;
+    }
+    setup.version = SheetVersion::kQuestion;
+    EXPECT_TRUE(DrawSheetPicture(setup, layout, 40, inputs).orders.empty());
+  }
+}
+
 TEST(SheetHeadingTest, SaysTheSetUpTheScaleAndLeavesAName) {
   const SheetSetup setup{Paper::kA4, 0.5, SheetVersion::kAnswer};
   const auto lines = SheetHeading(setup, {Edition::Full, "2", "6", "100", true},

@@ -70,6 +70,9 @@ void FollowTone() {
 std::vector<double> overlayNumbers;
 std::string overlayTexts;
 
+wave::web::PageSheet sheet;
+std::vector<double> sheetHeader;
+
 }  // namespace
 
 extern "C" {
@@ -107,6 +110,28 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_tone(int count) {
   if (tone) tone->Fill(samples.data(), samples.size());
   return reinterpret_cast<std::uintptr_t>(samples.data());
 }
+// The worksheet the last event asked to print, at `dpi`: the picture's
+// width and height in pixels and where they lie, its box on the sheet in
+// millimetres (left, top, width, height), where the overlay's numbers and
+// texts lie; all kept until sarvel_sheet_done.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_sheet(double dpi) {
+  wave::web::DrawPageSheet(Model(), dpi, sheet);
+  const auto at = [](const void* p) {
+    return static_cast<double>(reinterpret_cast<std::uintptr_t>(p));
+  };
+  const auto& box = sheet.layout.picture;
+  sheetHeader = {static_cast<double>(sheet.picture.width),
+                 static_cast<double>(sheet.picture.height),
+                 at(sheet.picture.pixels.data()),
+                 box.left,
+                 box.top,
+                 box.width,
+                 box.height,
+                 at(sheet.numbers.data()),
+                 at(sheet.texts.data())};
+  return reinterpret_cast<std::uintptr_t>(sheetHeader.data());
+}
+EMSCRIPTEN_KEEPALIVE void sarvel_sheet_done() { sheet = {}; }
 EMSCRIPTEN_KEEPALIVE std::uintptr_t sarvel_pixels() {
   return reinterpret_cast<std::uintptr_t>(Model().frame().pixels());
 }

@@ -125,6 +125,7 @@
     for (const which of view.size || view.zoom ? [0, 1] : view.overlay || []) paint(layers[which], which);
     if (view.fullScreen !== undefined) fullScreen(view.fullScreen);
     if (view.image) picture(view.image);
+    if (view.print) printSheet(view.print);
     if (view.tone) sound(view.tone);
     if (view.menu) menu.show(view.menu, view.menuDescription);
     if (view.hold) setTimeout(() => send('hold ' + view.hold[1]), view.hold[0]);
@@ -157,9 +158,15 @@
       g.restore();
     }
     layer.zoom = zoom;
-    const n = HEAPF64.subarray(call('sarvel_overlay', which) >> 3);
+    // Called before HEAPF64 is read: a call may grow the memory under it.
+    const at = call('sarvel_overlay', which);
+    const n = HEAPF64.subarray(at >> 3);
     layer.painted = Array.from(n.subarray(1, 5));
-    const texts = call('sarvel_overlay_texts');
+    draw(g, n, call('sarvel_overlay_texts'));
+  }
+
+  // A list as the program packs it (web/page_protocol.h), in g's units.
+  function draw(g, n, texts) {
     const colour = (c) => 'rgba(' + (c >>> 24) + ',' + ((c >>> 16) & 255) + ',' +
                           ((c >>> 8) & 255) + ',' + (c & 255) / 255 + ')';
     let k = 5;
@@ -194,6 +201,45 @@
       }
     }
   }
+
+  // The worksheet for the browser's own print: the program draws it at the
+  // paper's resolution, the print style sheet shows it alone, a sheet of
+  // the paper's size with no margin. Drawn when the menu or Ctrl+P asks, and
+  // when the browser's own menu prints (then the browser prints at once).
+  const sheet = document.getElementById('sheet');
+  const pageSize = document.getElementById('pageSize');
+  const kSheetDpi = 200, mmPerInch = 25.4;
+  let printing = false;
+  function printSheet(paper) {
+    const at = call('sarvel_sheet', kSheetDpi);
+    const h = HEAPF64.subarray(at >> 3);
+    const w = h[0], hgt = h[1];
+    const perMm = kSheetDpi / mmPerInch;
+    Object.assign(sheet, { width: Math.round(paper.width * perMm),
+                           height: Math.round(paper.height * perMm) });
+    Object.assign(sheet.style, { width: paper.width + 'mm', height: paper.height + 'mm' });
+    pageSize.textContent = '@page { size: ' + paper.width + 'mm ' + paper.height + 'mm; margin: 0; }';
+    const g = sheet.getContext('2d');
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, sheet.width, sheet.height);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, h[2], w * hgt * 4);
+    g.putImageData(new ImageData(bytes, w, hgt), Math.round(h[3] * perMm), Math.round(h[4] * perMm));
+    g.setTransform(perMm, 0, 0, perMm, 0, 0);
+    draw(g, HEAPF64.subarray(h[7] >> 3), h[8]);
+    call('sarvel_sheet_done');
+    sheet.drawn = true;
+    if (!printing) window.print();
+  }
+  window.addEventListener('beforeprint', () => {
+    if (sheet.drawn || failed) return;
+    printing = true;
+    send('choose print');
+    printing = false;
+  });
+  window.addEventListener('afterprint', () => {
+    sheet.drawn = false;
+    Object.assign(sheet, { width: 0, height: 0 });  // its memory back
+  });
 
   // The tone at P, in Web Audio, its samples the program's. The context
   // is made in the learner's own gesture that switched the tone on, as

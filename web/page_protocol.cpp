@@ -356,7 +356,32 @@ std::string Dispatch(window::FormModel& model, std::string_view event) {
             ",\"file\":\"sarvel.png\",\"notCopied\":" +
             Quoted(words.Text(text::Msg::kImageNotCopied)) + "}");
   }
+  if (v.Changed(FormView::kPrint)) {
+    const auto [shortSide, longSide] = PaperSides(v.sheet.paper);
+    add("print", "{\"width\":" + Number(longSide) +
+                     ",\"height\":" + Number(shortSide) + "}");
+  }
   return json + "}";
+}
+
+void DrawPageSheet(const window::FormModel& model, double dotsPerInch,
+                   PageSheet& out) {
+  const FormView& v = model.view();
+  out.layout =
+      LayOutSheet(v.sheet, WaveScene::DrawnSeparation(v.sheetInputs.distance));
+  // A resolution the page cannot hold is the screen's.
+  const double dpi =
+      std::isfinite(dotsPerInch) && dotsPerInch >= 24 && dotsPerInch <= 600
+          ? dotsPerInch
+          : 96;
+  out.picture = DrawSheetPicture(v.sheet, out.layout, dpi, v.sheetInputs);
+  for (std::uint32_t& p : out.picture.pixels) {  // 0xAARRGGBB as R, G, B, A
+    const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    p = 0xFF000000u | (b << 16) | (g << 8) | r;
+  }
+  PackOverlay(SheetOverlay(v.sheet, out.layout, v.sheetInputs,
+                           out.picture.orders, model.words(), v.words.face),
+              out.numbers, out.texts);
 }
 
 }  // namespace wave::web

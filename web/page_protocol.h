@@ -30,6 +30,19 @@ std::string Dispatch(window::FormModel& model, std::string_view event);
 void PackOverlay(const window::DisplayList& list, std::vector<double>& numbers,
                  std::string& texts);
 
+// The worksheet the view last asked to print, drawn for the page's print at
+// `dotsPerInch`: the sheet's size and the picture's box in millimetres, the
+// picture's pixels in the page's byte order (R, G, B, A), and what lies over
+// it packed as PackOverlay packs a layer, in millimetres.
+struct PageSheet {
+  SheetLayout layout;
+  SheetPicture picture;
+  std::vector<double> numbers;
+  std::string texts;
+};
+void DrawPageSheet(const window::FormModel& model, double dotsPerInch,
+                   PageSheet& out);
+
 // A text as a JSON string.
 std::string Quoted(std::string_view text);
 

@@ -26,6 +26,16 @@ enum class MenuChoice : std::uint8_t {
   kKey,             // the key to the figure, on or off
   kSaveImage,       // the picture as shown, to a file
   kCopyImage,       // the same, to the clipboard
+  kSheetQuestion,   // the worksheet printed: the question
+  kSheetAnswer,     // ... or the answer
+  kPrint,           // print it
+  kPaperA4,         // its paper, in Paper's order
+  kPaperB5,
+  kPaperB4,
+  kPaperA3,
+  kScaleHalf,  // centimetres on paper per length unit: 0.5, 1, 2
+  kScaleOne,
+  kScaleTwo,
 };
 
 // A language's item is kFirstLanguage and the catalog's index after it.
@@ -85,6 +95,26 @@ inline constexpr MenuRow kMenuRows[] = {
      text::Msg::kMenuSaveImage, WaterView::kNone, false, true},
     {MenuChoice::kCopyImage, "copyImage", text::Msg::kMenuImage,
      text::Msg::kMenuCopyImage, WaterView::kNone, false, true},
+    {MenuChoice::kSheetQuestion, "sheetQuestion", text::Msg::kMenuPrint,
+     text::Msg::kMenuSheetQuestion, WaterView::kNone},
+    {MenuChoice::kSheetAnswer, "sheetAnswer", text::Msg::kMenuPrint,
+     text::Msg::kMenuSheetAnswer, WaterView::kNone},
+    {MenuChoice::kPrint, "print", text::Msg::kMenuPrint,
+     text::Msg::kMenuPrintSheet, WaterView::kNone, false, true},
+    {MenuChoice::kPaperA4, "paperA4", text::Msg::kMenuPaper,
+     text::Msg::kMenuPaperA4, WaterView::kNone},
+    {MenuChoice::kPaperB5, "paperB5", text::Msg::kMenuPaper,
+     text::Msg::kMenuPaperB5, WaterView::kNone},
+    {MenuChoice::kPaperB4, "paperB4", text::Msg::kMenuPaper,
+     text::Msg::kMenuPaperB4, WaterView::kNone},
+    {MenuChoice::kPaperA3, "paperA3", text::Msg::kMenuPaper,
+     text::Msg::kMenuPaperA3, WaterView::kNone},
+    {MenuChoice::kScaleHalf, "scaleHalf", text::Msg::kMenuScale,
+     text::Msg::kMenuScaleHalf, WaterView::kNone},
+    {MenuChoice::kScaleOne, "scaleOne", text::Msg::kMenuScale,
+     text::Msg::kMenuScaleOne, WaterView::kNone},
+    {MenuChoice::kScaleTwo, "scaleTwo", text::Msg::kMenuScale,
+     text::Msg::kMenuScaleTwo, WaterView::kNone},
 };
 
 }  // namespace wave::window

@@ -10,6 +10,70 @@ namespace wave::window {
 
 using text::Msg;
 
+namespace {
+
+// What a worksheet's item sets, the rest left as the default sheet's.
+SheetSetup SheetFor(MenuChoice choice) {
+  SheetSetup s;
+  switch (choice) {
+    case MenuChoice::kSheetAnswer:
+      s.version = SheetVersion::kAnswer;
+      break;
+    case MenuChoice::kPaperB5:
+      s.paper = Paper::kB5;
+      break;
+    case MenuChoice::kPaperB4:
+      s.paper = Paper::kB4;
+      break;
+    case MenuChoice::kPaperA3:
+      s.paper = Paper::kA3;
+      break;
+    case MenuChoice::kScaleHalf:
+      s.cmPerUnit = 0.5;
+      break;
+    case MenuChoice::kScaleTwo:
+      s.cmPerUnit = 2;
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+}  // namespace
+
+// Which sheet, its paper or its scale; false for any other item.
+bool FormModel::ChooseSheet(MenuChoice choice) {
+  const SheetSetup s = SheetFor(choice);
+  switch (choice) {
+    case MenuChoice::kSheetQuestion:
+    case MenuChoice::kSheetAnswer:
+      sheet_.version = s.version;
+      return true;
+    case MenuChoice::kPaperA4:
+    case MenuChoice::kPaperB5:
+    case MenuChoice::kPaperB4:
+    case MenuChoice::kPaperA3:
+      sheet_.paper = s.paper;
+      return true;
+    case MenuChoice::kScaleHalf:
+    case MenuChoice::kScaleOne:
+    case MenuChoice::kScaleTwo:
+      sheet_.cmPerUnit = s.cmPerUnit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The sheet as chosen, of what the boxes hold now.
+void FormModel::Print() {
+  view_.sheet = sheet_;
+  view_.sheetInputs = {scene_.edition(), texts_[0], texts_[1], texts_[2],
+                       scene_.Antiphase == 1};
+  view_.changed |= FormView::kPrint;
+}
+
 // An item chosen: a view, a switch or a language.
 void FormModel::Choose(MenuChoice choice) {
   const std::size_t language =
@@ -22,6 +86,7 @@ void FormModel::Choose(MenuChoice choice) {
     Settle(false);
     return;
   }
+  if (ChooseSheet(choice)) return Settle(false);
   switch (choice) {
     case MenuChoice::kZoomOne:
       return ChooseZoom(1);
@@ -29,6 +94,8 @@ void FormModel::Choose(MenuChoice choice) {
       return ChooseZoom(SetupLink::kFit);
     case MenuChoice::kFullScreen:
       return AskFullScreen(!fullScreen_);
+    case MenuChoice::kPrint:
+      return Print();
     case MenuChoice::kSaveImage:
     case MenuChoice::kCopyImage:
       view_.image = choice == MenuChoice::kSaveImage ? FormView::Image::kSave
@@ -128,7 +195,20 @@ bool FormModel::Checked(const MenuRow& row) const {
       return scene_.Look == Figure::kTextbook;
     case MenuChoice::kSaveImage:
     case MenuChoice::kCopyImage:
+    case MenuChoice::kPrint:
       return false;
+    case MenuChoice::kSheetQuestion:
+    case MenuChoice::kSheetAnswer:
+      return sheet_.version == SheetFor(row.id).version;
+    case MenuChoice::kPaperA4:
+    case MenuChoice::kPaperB5:
+    case MenuChoice::kPaperB4:
+    case MenuChoice::kPaperA3:
+      return sheet_.paper == SheetFor(row.id).paper;
+    case MenuChoice::kScaleHalf:
+    case MenuChoice::kScaleOne:
+    case MenuChoice::kScaleTwo:
+      return sheet_.cmPerUnit == SheetFor(row.id).cmPerUnit;
     default:
       return row.water == scene_.Water;
   }
@@ -150,9 +230,12 @@ void FormModel::UpdateMenu() {
                                 : caption),
          checked, row.toggle, !unavailable, row.action});
     // A menu's items are not heard until it opens: its button says which.
-    // The form at its own size and the program's own figure go without
-    // saying.
-    if (checked && row.id != MenuChoice::kZoomOne &&
+    // The form at its own size, the program's own figure and the sheet to
+    // print go without saying.
+    const bool sheet = row.group == Msg::kMenuPrint ||
+                       row.group == Msg::kMenuPaper ||
+                       row.group == Msg::kMenuScale;
+    if (checked && !sheet && row.id != MenuChoice::kZoomOne &&
         row.id != MenuChoice::kFigureStandard) {
       if (!state.empty()) state += words.Text(Msg::kMenuStateJoin);
       state += caption;

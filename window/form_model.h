@@ -174,6 +174,8 @@ class FormModel final : private FormControls {
   void UpdateTone();
   void UpdateSetup();
   void Toggle(MenuChoice choice);
+  bool ChooseSheet(MenuChoice choice);
+  void Print();
   void SetLanguage(const text::Catalog& words);
   void FitCaptions(FormView::Words& words) const;
   double LabelFontPx(form::ControlId id, std::string_view caption,
@@ -213,6 +215,7 @@ class FormModel final : private FormControls {
   bool loaded_ = false;
   bool failed_ = false;
   bool tone_ = false, graph_ = false, orders_ = false, key_ = false;
+  SheetSetup sheet_;  // the worksheet as chosen in the menu
   // Where the key lies, in logical pixels of the client area; none when off.
   std::optional<PixelBox> KeyBox() const;
   bool toneSwitched_ = false;  // by the learner, once at least

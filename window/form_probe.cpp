@@ -69,6 +69,12 @@ void FormModel::KeyDown(const KeyPress& key) {
     view_.keyTaken = true;
     return;
   }
+  // Ctrl+P (Cmd+P) prints the worksheet, not the page with its buttons.
+  if (key.key == Key::kP && key.otherModifier) {
+    Print();
+    view_.keyTaken = true;
+    return;
+  }
   if (key.key == Key::kS && !key.otherModifier && !IsTextBox(key.focus)) {
     Toggle(MenuChoice::kTone);
     view_.keyTaken = true;

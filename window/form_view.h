@@ -9,6 +9,7 @@
 #include "window/display_list.h"
 #include "window/extras_menu.h"
 #include "window/line_orders.h"
+#include "window/worksheet.h"
 
 namespace wave::window {
 
@@ -46,6 +47,7 @@ struct FormView {
     kFullScreen = 1u << 24,    // enter or leave full screen, as fullScreen
     kKeyboard = 1u << 25,      // the keyboard is in use: focus rings shown
     kImage = 1u << 26,         // save or copy the picture, as `image` says
+    kPrint = 1u << 27,         // print the worksheet, as `sheet` says
     kOverlay = kOverlayBelow | kOverlayAbove,
   };
 
@@ -151,6 +153,9 @@ struct FormView {
   bool fullScreen = false;  // as asked for: the front end enters or leaves
   bool keyboard = false;    // a key was pressed: focus rings are shown
   Image image = Image::kSave;
+  // The worksheet to print: its setup as chosen, the boxes as typed.
+  SheetSetup sheet;
+  SheetInputs sheetInputs;
   std::string setup;    // "wavelength=2&distance=6&…", once loaded
   std::string failure;  // the whole message a failure shows
 

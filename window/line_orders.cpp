@@ -11,8 +11,6 @@ namespace wave::window {
 namespace {
 
 constexpr double kUnit = WaveGeometry::kTwipsPerUnit;
-// How far the scene draws a line from the midpoint, in length units.
-constexpr double kLineReach = 9;
 constexpr double kMarginPx = 3;
 constexpr double kGapPx = 2;
 constexpr int kRowsUp = 2;
@@ -28,17 +26,16 @@ struct Candidate {
 
 // Where the lower half of one branch of the hyperbola x²/A² − y²/B² = 1
 // (units about the midpoint, `sign` its side) leaves the client area.
-bool ExitOf(double A, double B, int sign, double xM, double widthTw,
-            double heightTw, Candidate& c) {
-  const double y0 = WaveGeometry::kSourceY;
+// `xM` and `y0` the midpoint, from the area's corner.
+bool ExitOf(double A, double B, int sign, double xM, double y0, double widthTw,
+            double heightTw, double reach, Candidate& c) {
   const double vertex = xM + sign * kUnit * A;
   if (!(vertex >= 0 && vertex <= widthTw)) return false;
   const double toSide = (sign > 0 ? widthTw - xM : xM) / kUnit;
-  double u = std::min(kLineReach, toSide);
-  Candidate::Side side =
-      toSide < kLineReach
-          ? (sign > 0 ? Candidate::Side::kRight : Candidate::Side::kLeft)
-          : Candidate::Side::kEnd;
+  double u = std::min(reach, toSide);
+  Candidate::Side side = toSide < reach ? (sign > 0 ? Candidate::Side::kRight
+                                                    : Candidate::Side::kLeft)
+                                        : Candidate::Side::kEnd;
   if (A == 0) {
     u = 0;
     side = Candidate::Side::kBottom;
@@ -96,12 +93,14 @@ std::vector<LineLabel> PlaceLineOrders(const WaveScene& scene,
                                        const ScreenMapping& mapping,
                                        double clientWidthPx,
                                        double clientHeightPx,
-                                       const std::vector<PixelBox>& avoid) {
+                                       const std::vector<PixelBox>& avoid,
+                                       const OrderReach& reach) {
   std::vector<LineLabel> placed;
   const double lambda = scene.Wavelength;
   const double d = scene.Separation;
   if (!(lambda > 0) || !(d > 0) || !std::isfinite(d)) return placed;
-  const double xM = WaveGeometry::MidpointX(d);
+  const double xM = WaveGeometry::MidpointX(d) - reach.originX;
+  const double y0 = WaveGeometry::kSourceY - reach.originY;
   const double widthTw = mapping.ToTwips(clientWidthPx);
   const double heightTw = mapping.ToTwips(clientHeightPx);
   std::vector<Candidate> candidates;
@@ -122,7 +121,7 @@ std::vector<LineLabel> PlaceLineOrders(const WaveScene& scene,
                     A,
                     B,
                     sign};
-        if (ExitOf(A, B, sign, xM, widthTw, heightTw, c)) {
+        if (ExitOf(A, B, sign, xM, y0, widthTw, heightTw, reach.units, c)) {
           c.xPx = mapping.ToLogical(c.xPx);
           c.yPx = mapping.ToLogical(c.yPx);
           candidates.push_back(c);
@@ -151,10 +150,10 @@ std::vector<LineLabel> PlaceLineOrders(const WaveScene& scene,
       PixelBox up = label.box;
       up.top -= row * (up.height + kGapPx);
       const double y = mapping.ToTwips(up.top + up.height / 2);
-      const double v = (y - WaveGeometry::kSourceY) / (kUnit * c.B);
+      const double v = (y - y0) / (kUnit * c.B);
       if (v <= 0) break;
       const double u = c.A * std::sqrt(1 + v * v);
-      if (u > kLineReach) break;
+      if (u > reach.units) break;
       up.left = mapping.ToLogical(xM + c.sign * kUnit * u) - up.width / 2;
       if (up.left < kMarginPx || up.left + up.width > clientWidthPx - kMarginPx)
         break;

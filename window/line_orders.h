@@ -33,10 +33,17 @@ inline constexpr double kLabelFontPx = 12;
 // nodal family |AP − BP| = (m + ½)λ, the two swapped in opposite phase.
 // Lower orders come first; a label that would meet one placed already, or
 // a box in `avoid` (the controls), or leave the area, is left out.
+// `reach` is for an area that does not start at the client area's corner
+// (a sheet of paper), where the lines run to its edges.
+struct OrderReach {
+  double originX = 0, originY = 0;  // twips at the area's corner
+  double units = 9;  // how far from the midpoint the lines are drawn
+};
 std::vector<LineLabel> PlaceLineOrders(const WaveScene& scene,
                                        const ScreenMapping& mapping,
                                        double clientWidthPx,
                                        double clientHeightPx,
-                                       const std::vector<PixelBox>& avoid);
+                                       const std::vector<PixelBox>& avoid,
+                                       const OrderReach& reach = {});
 
 }  // namespace wave::window

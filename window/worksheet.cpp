@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "canvas/number_text.h"
 #include "canvas/text_to_number.h"
@@ -16,6 +17,9 @@ constexpr double kMarginMm = 10;
 constexpr double kHeadingMm = 22;  // three lines and a gap
 constexpr double kMmPerInch = 25.4;
 constexpr double kScreenDotsPerInch = 96;
+// The lines' orders are placed as on the screen, in steps of this size.
+constexpr double kOrderStepMm = 0.3;
+constexpr double kOrderFontMm = window::kLabelFontPx * kOrderStepMm;
 
 double Scale(double cmPerUnit) {
   return cmPerUnit == 0.5 || cmPerUnit == 2 ? cmPerUnit : 1;
@@ -100,6 +104,7 @@ std::vector<std::string> SheetHeading(const SheetSetup& setup,
 window::DisplayList SheetOverlay(const SheetSetup& setup,
                                  const SheetLayout& layout,
                                  const SheetInputs& inputs,
+                                 const std::vector<window::LineLabel>& orders,
                                  const text::Catalog& words,
                                  std::string_view face) {
   using window::Opaque;
@@ -127,6 +132,14 @@ window::DisplayList SheetOverlay(const SheetSetup& setup,
     list.Rect(box, {}, Opaque(kPaper), 0);
     list.Text(names[i], {sources[i].x, box.top + box.height / 2},
               {face, 4, true}, Opaque(kInk), window::TextAlign::kCentre);
+  }
+  // The antinodal lines' orders in bold, as their lines are the heavier.
+  for (const window::LineLabel& label : orders) {
+    const window::PixelBox& b = label.box;
+    list.Rect(b, {}, Opaque(kPaper), 0);
+    list.Text(label.text, {b.left + b.width / 2, b.top + b.height / 2},
+              {face, kOrderFontMm, label.antinodal}, Opaque(kInk),
+              window::TextAlign::kCentre);
   }
   list.Rect({p.left, p.top, p.width, p.height}, Opaque(kInk), {}, 0.25);
   return list;
@@ -197,6 +210,21 @@ SheetPicture DrawSheetPicture(const SheetSetup& setup,
   frame.Flush();
 
   SheetPicture out;
+  if (answer) {
+    const double widthSteps = layout.picture.width / kOrderStepMm;
+    const double heightSteps = layout.picture.height / kOrderStepMm;
+    const ScreenMapping steps{
+        ScreenMapping::kTwipsPerInch / (layout.twipsPerMm * kOrderStepMm), 1};
+    out.orders = window::PlaceLineOrders(
+        scene, steps, widthSteps, heightSteps, {},
+        {layout.originX, layout.originY, std::numeric_limits<double>::max()});
+    for (window::LineLabel& label : out.orders) {
+      window::PixelBox& b = label.box;
+      b = {layout.picture.left + b.left * kOrderStepMm,
+           layout.picture.top + b.top * kOrderStepMm, b.width * kOrderStepMm,
+           b.height * kOrderStepMm};
+    }
+  }
   out.width = frame.deviceWidth();
   out.height = frame.deviceHeight();
   out.pixels.assign(frame.pixels(),

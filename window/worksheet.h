@@ -10,6 +10,7 @@
 #include "scene/wave_scene.h"
 #include "text/catalog.h"
 #include "window/display_list.h"
+#include "window/line_orders.h"
 
 namespace wave {
 
@@ -68,25 +69,28 @@ std::vector<std::string> SheetHeading(const SheetSetup& setup,
                                       const SheetInputs& inputs,
                                       const text::Catalog& words);
 
-// What lies over the picture, in millimetres from the sheet's corner: the
-// heading's lines, A and B under their marks on white, the picture's
-// border. The texts in `face`.
-window::DisplayList SheetOverlay(const SheetSetup& setup,
-                                 const SheetLayout& layout,
-                                 const SheetInputs& inputs,
-                                 const text::Catalog& words,
-                                 std::string_view face);
-
 // The picture, drawn by the engine for the sheet at `dotsPerInch`: pens
 // and dashes at their screen sizes in points, crests at whole wavelengths
 // from each source out past the sheet's corners; the answer with both line
-// families and the ● and ○ marks. 0xAARRGGBB, width × height.
+// families, the ● and ○ marks and each line's order where it leaves the
+// picture. 0xAARRGGBB, width × height.
 struct SheetPicture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
+  std::vector<window::LineLabel> orders;  // boxes in millimetres
 };
 SheetPicture DrawSheetPicture(const SheetSetup& setup,
                               const SheetLayout& layout, double dotsPerInch,
                               const SheetInputs& inputs);
+
+// What lies over the picture, in millimetres from the sheet's corner: the
+// heading's lines, A and B under their marks and the lines' orders, on
+// white, the picture's border. The texts in `face`.
+window::DisplayList SheetOverlay(const SheetSetup& setup,
+                                 const SheetLayout& layout,
+                                 const SheetInputs& inputs,
+                                 const std::vector<window::LineLabel>& orders,
+                                 const text::Catalog& words,
+                                 std::string_view face);
 
 }  // namespace wave
