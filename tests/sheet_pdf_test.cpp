@@ -135,6 +135,28 @@ TEST(SheetPdfTest, OneLandscapeSheetAtTrueScaleWithNoControls) {
   EXPECT_NEAR((marks[0] + marks[1]) / 2 / perMm, 297 / 2.0, 1);
 }
 
+// The answer names its lines' orders in words a PDF reader finds; the
+// question leaves them to the pupils.
+TEST(SheetPdfTest, OnlyTheAnswerNamesTheLinesOrders) {
+  for (const SheetVersion version :
+       {SheetVersion::kAnswer, SheetVersion::kQuestion}) {
+    const bool answer = version == SheetVersion::kAnswer;
+    const std::string pdf = std::string("sheet_pdf_test_") +
+                            (answer ? "answer" : "question") + ".pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(PrintSheet(printer, {Paper::kB5, 1, version},
+                           {Edition::Six, "2", "5", "100", false},
+                           text::Catalog::Source(), FormFace()));
+    // pdftotext keeps no space as narrow as these.
+    std::string words = Output("pdftotext -enc UTF-8 " + pdf + " -");
+    std::erase(words, ' ');
+    EXPECT_EQ(words.find("m=0") != std::string::npos, answer) << words;
+    EXPECT_EQ(words.find("m=1") != std::string::npos, answer) << words;
+  }
+}
+
 // A file that cannot be written is told, not lost.
 TEST(SheetPdfTest, AFileThatCannotBeWrittenIsTold) {
   QPrinter printer(QPrinter::HighResolution);
