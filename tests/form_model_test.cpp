@@ -598,6 +598,76 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt, std::nullopt}),
     wave::testing::RowName());
 
+// The lesson's state in a link: each key read only when whole and sane.
+struct LessonRow {
+  const char* name;
+  const char* fragment;
+  std::optional<std::pair<double, double>> probe;
+  std::optional<bool> graph, run;
+};
+
+class LessonLinkTest : public ::testing::TestWithParam<LessonRow> {};
+
+TEST_P(LessonLinkTest, OnlyWholeSaneValuesAreRead) {
+  const SetupLink link = ReadSetupLink(GetParam().fragment);
+  ASSERT_EQ(link.probe.has_value(), GetParam().probe.has_value());
+  if (link.probe) {
+    EXPECT_EQ(link.probe->x, GetParam().probe->first);
+    EXPECT_EQ(link.probe->y, GetParam().probe->second);
+  }
+  EXPECT_EQ(link.graph, GetParam().graph);
+  EXPECT_EQ(link.run, GetParam().run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LessonLinkTest,
+    ::testing::Values(LessonRow{"All", "probe=5500,4000&graph=1&run=0",
+                                std::pair{5500.0, 4000.0}, true, false},
+                      LessonRow{"EncodedComma",
+                                "probe=12.5%2C-3e2&graph=0&run=1",
+                                std::pair{12.5, -300.0}, false, true},
+                      LessonRow{"OneNumber", "probe=5500", std::nullopt,
+                                std::nullopt, std::nullopt},
+                      LessonRow{"ThreeNumbers", "probe=1,2,3", std::nullopt,
+                                std::nullopt, std::nullopt},
+                      LessonRow{"TooFar", "probe=1e308,0&run=no", std::nullopt,
+                                std::nullopt, std::nullopt},
+                      LessonRow{"NotANumber", "probe=nan,inf&graph=true",
+                                std::nullopt, std::nullopt, std::nullopt},
+                      LessonRow{"Markup", "probe=%3Cscript%3E,1&graph=%3Cb%3E",
+                                std::nullopt, std::nullopt, std::nullopt},
+                      LessonRow{"Blank", "probe=,&graph=&run=", std::nullopt,
+                                std::nullopt, std::nullopt}),
+    wave::testing::RowName());
+
+// A lesson's link opens where it was left: P, its graph, the orders and
+// the key, the clock stopped on its first frame; and the link says so back.
+TEST(LessonLinkTest, OpensTheLessonAsItWasLeft) {
+  Model m;
+  const std::string fragment =
+      "wavelength=2&distance=6&dots=100&antinodal=1&nodal=0&crossings=1&"
+      "antiphase=0&speed=500&surface=0&probe=5500,6000&graph=1&orders=1&key=1&"
+      "run=0";
+  const FormView v = Play(m.model, "resize 682 476 1; load - " + fragment);
+  EXPECT_EQ(v.intervalMs, 0);
+  EXPECT_TRUE(v.Changed(FormView::kPicture));
+  EXPECT_GT(m.model.scene().FrontRadius, 0) << "the first frame, drawn";
+  ASSERT_TRUE(v.probe.shown);
+  EXPECT_NEAR(v.probe.xPx, 5500 / 15.0, 1e-9);
+  EXPECT_TRUE(v.graph.shown);
+  EXPECT_FALSE(v.labels.empty());
+  EXPECT_EQ(v.setup, fragment);
+  // P dragged and the clock started: the link follows.
+  const FormView moved =
+      Play(m.model, "press 366 400; drag 380 400; release; click Command6");
+  EXPECT_NE(moved.setup.find("probe=5700,6000"), std::string::npos)
+      << moved.setup;
+  EXPECT_EQ(moved.setup.find("run="), std::string::npos);
+  // Out of the frame's sight, P is not placed.
+  Model far;
+  EXPECT_FALSE(Play(far.model, "load - probe=20000,100").probe.shown);
+}
+
 // Whatever a box holds comes back from the link unchanged (up to its
 // length), whatever bytes it has.
 TEST(SetupLinkTest, TextsComeBackAsWritten) {

@@ -90,6 +90,11 @@ class Page:
                     window.devicePixelRatio];""")
         return data[0], data[1], base64.b64decode(data[2]), data[3:]
 
+    def hash(self):
+        """The address's fragment, once the page has caught up with it."""
+        time.sleep(0.4)
+        return self.js("return location.hash")
+
     def texts(self, layer):
         """The texts painted over the picture: 0 under the controls, 1 over."""
         return self.js("return window.sarvelTest.texts(arguments[0])", layer)
@@ -275,7 +280,7 @@ class PageTest(unittest.TestCase):
                 driver.get("about:blank")  # a new fragment alone loads nothing
                 page = Page(driver, "sarvel11", "#zoom=" + hostile)
                 self.assertAlmostEqual(page.el("Command1").rect["height"], 41, delta=1)
-                self.assertNotIn("zoom", page.js("return location.hash"))
+                self.assertNotIn("zoom", page.hash())
         finally:
             driver.quit()
 
@@ -302,7 +307,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(bar.get_attribute("aria-valuetext"), "790 ミリ秒")
             bar.send_keys(Keys.PAGE_DOWN)
             self.assertEqual(bar.get_attribute("aria-valuetext"), "890 ミリ秒")
-            self.assertIn("speed=890", page.js("return location.hash"))
+            self.assertIn("speed=890", page.hash())
             # Label B follows source B, 100 twips to its left: at distance
             # 8, B is at 4000 + 500 × 8 twips.
             box = page.el("Text2")
@@ -321,7 +326,7 @@ class PageTest(unittest.TestCase):
                                                            Keys.ENTER)
             self.assertEqual(page.el("waterAmplitude").get_attribute("aria-checked"), "true")
             self.assertEqual(page.el("waterNone").get_attribute("aria-checked"), "false")
-            self.assertIn("surface=2", page.js("return location.hash"))
+            self.assertIn("surface=2", page.hash())
             self.assertIn("振幅を濃淡で表示中",
                           page.js("return document.getElementById('announce').textContent"))
             self.assertTrue(page.js("return document.getElementById('extrasMenu').hidden"))
@@ -377,7 +382,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(page.el("menuButton").text, "メニュー")
             self.assertTrue(page.el("picture").get_attribute("aria-label").startswith(
                 "波長 2、波源の距離 6（波長の 3 倍）、同位相。"))
-            self.assertIn("lang=ja", page.js("return location.hash"))
+            self.assertIn("lang=ja", page.hash())
             # The events replay natively, the browser's languages with them.
             width, height, shown, _ = page.pixels()
             nw, nh, native = page.native()
@@ -412,7 +417,7 @@ class PageTest(unittest.TestCase):
             box = page.el("Text1")
             box.send_keys(Keys.CONTROL, "a")
             box.send_keys("2")
-            self.assertIn("wavelength=2", page.js("return location.hash"))
+            self.assertIn("wavelength=2", page.hash())
             # Nonsense in the link is read as a box reads it, never an error.
             driver.get(driver.current_url.split("#")[0] + "#wavelength=%ZZ&nodal=x&speed=nan")
             driver.refresh()

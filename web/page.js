@@ -132,9 +132,20 @@
     if (view.openMenu) menu.open(...view.openMenu);
     if (view.boxLeft) Object.assign(document.getElementById(view.boxLeft), { scrollLeft: 0 })
         .setSelectionRange(0, 0);
-    if (view.setup !== undefined && '#' + view.setup !== location.hash) {
-      history.replaceState(null, '', '#' + view.setup);
+    if (view.setup !== undefined) address(view.setup);
+  }
+
+  // The address follows the lesson, at most a few times a second: a drag of
+  // P changes it at every move, and Safari refuses many changes in a row.
+  let setup = null;
+  function address(next) {
+    if (setup === null) {
+      setTimeout(() => {
+        if ('#' + setup !== location.hash) history.replaceState(null, '', '#' + setup);
+        setup = null;
+      }, 250);
     }
+    setup = next;
   }
 
   // The one painter of what lies over the picture: the program's list of

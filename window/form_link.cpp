@@ -48,7 +48,27 @@ void FormModel::Load(const FormEvent& e) {
     Relayout(mapping_.devicePixelRatio);
   }
   if (e.value == 1) AskFullScreen(true);
+  for (const auto& [on, field] :
+       {std::pair{&graph_, link.graph}, std::pair{&orders_, link.orders},
+        std::pair{&key_, link.key}}) {
+    if (field) *on = *field;
+  }
+  // P where the frame shows it; elsewhere it would stand out of sight.
+  if (link.probe) {
+    const TwipPoint at{link.probe->x, link.probe->y};
+    if (at.x >= 0 && at.y >= 0 &&
+        at.x <= mapping_.ToTwips(frame_->size().width) &&
+        at.y <= mapping_.ToTwips(frame_->size().height)) {
+      probe_.Restore(at);
+    }
+  }
+  // Stopped: the first frame at once, as a step would draw it.
+  if (link.run && !*link.run) {
+    SetInterval(0);
+    scene_.StepFrame();
+  }
   loaded_ = true;
+  if (probe_.at()) ProbeMoved(true);
   Settle(true);
   // The first view is shown whole.
   view_.changed |= FormView::kSpeed | FormView::kStates | FormView::kLabel5 |
@@ -76,6 +96,15 @@ void FormModel::UpdateSetup() {
   if (languageChosen_) link.lang = std::string(words_->tag());
   if (zoom_ != 1) link.zoom = zoom_;
   if (scene_.Look == Figure::kTextbook) link.textbook = true;
+  if (probe_.at()) {
+    // Whole twips: a pixel is fifteen of them.
+    link.probe = SetupLink::Point{std::round(probe_.at()->x),
+                                  std::round(probe_.at()->y)};
+  }
+  link.graph = graph_;
+  link.orders = orders_;
+  link.key = key_;
+  link.run = view_.intervalMs != 0;
   std::string setup = WriteSetupLink(link);
   if (setup == view_.setup) return;
   view_.setup = std::move(setup);

@@ -103,6 +103,7 @@ void FormModel::ProbeMoved(bool moved) {
   UpdateProbe();
   UpdateGraph();
   UpdateTone();
+  UpdateSetup();
   view_.changed |=
       FormView::kProbe | FormView::kDescription | FormView::kAnnounce;
 }

@@ -52,7 +52,7 @@ void Encode(std::string& out, std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
         (byte >= 'A' && byte <= 'Z') || c == '*' || c == '-' || c == '.' ||
-        c == '_') {
+        c == '_' || c == ',') {
       out += c;
     } else if (c == ' ') {
       out += '+';
@@ -146,6 +146,23 @@ SetupLink ReadSetupLink(std::string_view fragment) {
       const std::optional<double> ms = WholeNumber(value);
       if (ms && std::isfinite(*ms)) link.speedMs = *ms;
     }
+    if (key == "probe") {
+      const std::size_t comma = value.find(',');
+      const auto x = WholeNumber(std::string_view(value).substr(0, comma));
+      const auto y =
+          comma == std::string::npos
+              ? std::nullopt
+              : WholeNumber(std::string_view(value).substr(comma + 1));
+      const auto near = [](const std::optional<double>& v) {
+        return v && std::fabs(*v) <= SetupLink::kFarthestProbe;
+      };
+      if (near(x) && near(y)) link.probe = SetupLink::Point{*x, *y};
+    }
+    for (const auto& [name, field] :
+         {std::pair{"graph", &link.graph}, std::pair{"orders", &link.orders},
+          std::pair{"key", &link.key}, std::pair{"run", &link.run}}) {
+      if (key == name && (value == "0" || value == "1")) *field = value == "1";
+    }
   }
   return link;
 }
@@ -180,6 +197,16 @@ std::string WriteSetupLink(const SetupLink& link) {
                                                 : ShortestText(*link.zoom));
   }
   if (link.textbook) field("figure", *link.textbook ? "textbook" : "standard");
+  if (link.probe) {
+    field("probe",
+          ShortestText(link.probe->x) + "," + ShortestText(link.probe->y));
+  }
+  for (const auto& [name, value] :
+       {std::pair{"graph", link.graph}, std::pair{"orders", link.orders},
+        std::pair{"key", link.key}}) {
+    if (value.value_or(false)) field(name, "1");
+  }
+  if (link.run && !*link.run) field("run", "0");
   return out;
 }
 
