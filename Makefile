@@ -2,7 +2,7 @@
 # Front door: every target first installs what is missing (Debian packages).
 # A build tree is configured once; after that CMake itself reconfigures when
 # a CMakeLists.txt changes, and this file only when the presets do.
-.PHONY: deps deps-web deps-test deps-bench web build test test-asan test-tsan fuzz soak bench package install run run-six \
+.PHONY: deps deps-web deps-test deps-bench web site build test test-asan test-tsan fuzz soak bench package install run run-six \
         build-release check-options format po-template clean
 
 deps:
@@ -28,6 +28,11 @@ build/web/build.ninja: CMakePresets.json | deps-web
 # build/web/sarvel11.html and sarvel6.html, each a page on its own.
 web: build/web/build.ninja
 	cmake --build --preset web
+
+# The site a school serves (build/site/): the pages with their WebAssembly
+# beside them, a front page, the notes, a manifest and an offline worker.
+site: web
+	/usr/bin/python3 web/site/make_site.py build/web/site-pages . build/site
 
 # One tree serves the tests and `make run`: after `make test` the programs
 # are already built.

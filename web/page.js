@@ -383,6 +383,12 @@
     send('load ' + (languages || '-') + ' ' + location.hash.replace(/^#/, ''));
     listen();
     if (first) first.focus({ preventScroll: true });
+    // A site's page is kept for use offline; one opened from disk, or a
+    // single file served on its own, registers nothing.
+    if ('serviceWorker' in navigator && location.protocol !== 'file:' &&
+        document.querySelector('link[rel="manifest"]')) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
   }
 
   if (typeof runtimeInitialized !== 'undefined' && runtimeInitialized) {
