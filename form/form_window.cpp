@@ -76,6 +76,11 @@ FormWindow::FormWindow(Edition edition, const FormLayout& layout,
 
   connect(&clock_, &AnimationClock::Ticked, this,
           [this] { Send(EventOf(Kind::kTick)); });
+  if (!start.site.empty()) {
+    FormEvent site = EventOf(Kind::kSite);
+    site.text = start.site;
+    Send(site);
+  }
   FormEvent load = EventOf(Kind::kLoad);
   load.languages = start.languages;
   load.text = start.setup;

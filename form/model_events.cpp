@@ -7,11 +7,32 @@
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
+#include <qrcodegen/qrcodegen.hpp>
 
 #include "form/form_fonts.h"
 
 namespace wave::form {
 namespace {
+
+// The desktop's QR codes, by a kept library.
+window::QrCode QrCodeOf(std::string_view text) {
+  window::QrCode out;
+  try {
+    const qrcodegen::QrCode code = qrcodegen::QrCode::encodeText(
+        std::string(text).c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
+    out.size = code.getSize();
+    out.dark.resize(static_cast<std::size_t>(out.size) * out.size);
+    for (int y = 0; y < out.size; ++y) {
+      for (int x = 0; x < out.size; ++x) {
+        out.dark[static_cast<std::size_t>(y) * out.size + x] =
+            code.getModule(x, y);
+      }
+    }
+  } catch (const qrcodegen::data_too_long&) {
+    return {};
+  }
+  return out;
+}
 
 window::Key KeyOf(int key) {
   switch (key) {
@@ -59,7 +80,8 @@ window::FormModel::Picture PictureFor(const QWidget& window) {
           },
           points * dpi / 72,
           static_cast<double>(
-              window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth))};
+              window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth)),
+          QrCodeOf};
 }
 
 window::FormEvent EventOf(window::FormEvent::Kind kind) {

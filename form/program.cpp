@@ -91,6 +91,7 @@ int RunProgram(int argc, char** argv, const char* programName,
     // Read as a link's field: a value out of bounds is passed over.
     if (arg.rfind("--zoom=", 0) == 0) start.setup = arg.substr(2);
     if (arg == "--full-screen") start.fullScreen = true;
+    if (arg.rfind("--site=", 0) == 0) start.site = arg.substr(7);
   }
   if (NeedsXDisplay() && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

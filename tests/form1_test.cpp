@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -330,6 +331,31 @@ TEST_F(Form1Test, ThePictureSavedIsTheFrameWithWhatLiesOverIt) {
   }
   EXPECT_GT(over, 500) << "P's readout and its graph";
   EXPECT_FALSE(w->SavePicture("no-such-folder/picture.png"));
+}
+
+// Started with its site's address, the desktop shows the class's QR code:
+// a phone's camera (zbarimg here) reads the page's address with the set-up.
+TEST_F(Form1Test, TheQrCodeReadsAsTheSitesAddressWithTheSetUp) {
+  form::Start start;
+  start.site = "https://school.example/sarvel/sarvel11.html";
+  full::Form1 w(start);
+  w.resize(1000, 800);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.findChild<QToolButton*>("menuButton")
+      ->menu()
+      ->findChild<QAction*>("qrCode")
+      ->trigger();
+  QCoreApplication::processEvents();
+  const QString path = "form1_test_qr.png";
+  QFile::remove(path);
+  ASSERT_TRUE(w.SavePicture(path));
+  QProcess zbar;
+  zbar.start("zbarimg", {"-q", "--raw", path});
+  ASSERT_TRUE(zbar.waitForFinished(20000));
+  EXPECT_EQ(
+      QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(),
+      start.site + "#" + w.model().view().setup);
 }
 
 // Switched to English through the menu and back: the captions, the names,

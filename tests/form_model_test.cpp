@@ -11,10 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include <qrcodegen/qrcodegen.hpp>
 #include "full/controls.h"
 #include "scene/probe_waves.h"
 #include "scene/wave_colours.h"
 #include "six/controls.h"
+
 #include "tests/row_name.h"
 #include "tests/valid_text.h"
 #include "window/overlays.h"
@@ -666,6 +668,104 @@ TEST(LessonLinkTest, OpensTheLessonAsItWasLeft) {
   // Out of the frame's sight, P is not placed.
   Model far;
   EXPECT_FALSE(Play(far.model, "load - probe=20000,100").probe.shown);
+}
+
+// The card a teacher shows: the code of the page's address with the
+// lesson's set-up, module for module as the kept library makes it (read
+// back from the rectangles drawn), or why there is none; Esc or a click
+// closes it, and the click places no P.
+QrCode LibraryCode(std::string_view text) {
+  QrCode out;
+  const auto code = qrcodegen::QrCode::encodeText(
+      std::string(text).c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
+  out.size = code.getSize();
+  for (int y = 0; y < out.size; ++y) {
+    for (int x = 0; x < out.size; ++x) out.dark.push_back(code.getModule(x, y));
+  }
+  return out;
+}
+
+struct QrRow {
+  const char* name;
+  const char* site;  // sent before the load; none for the desktop's
+  const char* script;
+  bool coded;        // a code drawn, of the site and the link
+  const char* says;  // a line of the card and the description
+};
+
+class QrCardTest : public ::testing::TestWithParam<QrRow> {};
+
+TEST_P(QrCardTest, ShowsTheAddressOrWhyNot) {
+  auto picture =
+      FormModel::Picture::In(FrameRasteriser::PixelOrder::kArgb32, 1);
+  picture.qrCode = LibraryCode;
+  FormModel m(Edition::Full, full::kForm1, picture);
+  const QrRow& row = GetParam();
+  std::string script = "resize 900 600 1; ";
+  if (*row.site) script += std::string("site ") + row.site + "; ";
+  const FormView v = Play(m, script + "load - graph=1; " + row.script);
+  std::vector<const OverlayShape*> modules;
+  std::string lines;
+  for (const OverlayShape& s : v.overlay.above.shapes) {
+    if (s.kind == OverlayShape::Kind::kRect && s.penPx == 0 &&
+        s.fill == Opaque(RGB(0, 0, 0))) {
+      modules.push_back(&s);
+    }
+    if (s.kind == OverlayShape::Kind::kText) lines += s.text;
+  }
+  EXPECT_NE(lines.find(row.says), std::string::npos) << lines;
+  EXPECT_NE(m.Description().find(row.says), std::string::npos);
+  ASSERT_EQ(!modules.empty(), row.coded);
+  if (!row.coded) return;
+  const QrCode want = LibraryCode(std::string(row.site) + "#" + v.setup);
+  double left = 1e9, top = 1e9;
+  const double side = modules.front()->box.height;
+  for (const OverlayShape* s : modules) {
+    left = std::min(left, s->box.left);
+    top = std::min(top, s->box.top);
+  }
+  std::vector<bool> drawn(want.dark.size());
+  for (const OverlayShape* s : modules) {
+    const int y = static_cast<int>(std::lround((s->box.top - top) / side));
+    for (int x = static_cast<int>(std::lround((s->box.left - left) / side));
+         x < std::lround((s->box.left + s->box.width - left) / side); ++x) {
+      ASSERT_LT(y * want.size + x, static_cast<int>(drawn.size()));
+      drawn[y * want.size + x] = true;
+    }
+  }
+  EXPECT_EQ(drawn, want.dark);
+  EXPECT_GE(side * (want.size + 8), 400) << "large enough to scan";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, QrCardTest,
+    ::testing::Values(QrRow{"ASite",
+                            "https://school.example/sarvel/sarvel11.html",
+                            "choose qrCode", true, "https://school.example/"},
+                      QrRow{"FromDisk", "file:///home/t/sarvel11.html",
+                            "choose qrCode", false, "ファイルとして開いている"},
+                      QrRow{"NoSite", "", "choose qrCode", false, "--site="},
+                      QrRow{"FollowsTheLink",
+                            "http://127.0.0.1:8000/sarvel11.html",
+                            "choose qrCode; click Command2", true, "&nodal=1"},
+                      QrRow{"ControlCharactersAreNoAddress", "http://a/\x01",
+                            "choose qrCode", false, "--site="}),
+    wave::testing::RowName());
+
+TEST(QrCardTest, EscOrAClickClosesIt) {
+  auto picture =
+      FormModel::Picture::In(FrameRasteriser::PixelOrder::kArgb32, 1);
+  picture.qrCode = LibraryCode;
+  FormModel m(Edition::Full, full::kForm1, picture);
+  Play(m, "site http://a/b.html; load -; choose qrCode");
+  EXPECT_FALSE(m.view().overlay.above.shapes.empty());
+  const FormView esc = Play(m, "key 0 0 Command1 Escape");
+  EXPECT_TRUE(esc.keyTaken);
+  EXPECT_TRUE(esc.overlay.above.shapes.empty());
+  Play(m, "choose qrCode");
+  const FormView click = Play(m, "press 300 300; release");
+  EXPECT_TRUE(click.overlay.above.shapes.empty());
+  EXPECT_FALSE(click.probe.shown) << "the click only closed it";
 }
 
 // Whatever a box holds comes back from the link unchanged (up to its

@@ -331,10 +331,11 @@ class PageTest(unittest.TestCase):
                           page.js("return document.getElementById('announce').textContent"))
             self.assertTrue(page.js("return document.getElementById('extrasMenu').hidden"))
             # The last switch, above the sizes, the picture's two items, the
-            # worksheet's ten and the two languages: the view stays.
+            # worksheet's ten, the QR code and the two languages: the view
+            # stays.
             ActionChains(page.driver).context_click(page.el("picture")).perform()
             page.driver.switch_to.active_element.send_keys(
-                Keys.END, *[Keys.ARROW_UP] * 17, Keys.ENTER)
+                Keys.END, *[Keys.ARROW_UP] * 18, Keys.ENTER)
             self.assertEqual(page.el("lineOrders").get_attribute("aria-checked"), "true")
             self.assertEqual(page.el("waterAmplitude").get_attribute("aria-checked"), "true")
             # Typing never scrolled the page.

@@ -40,13 +40,31 @@ double PageTextWidth(std::string_view text, const wave::window::TextFont& f) {
                       f.px, f.bold ? 1 : 0, f.button ? 1 : 0);
 }
 
+// The page's QR codes, by the library the page carries: the modules into
+// `out`, row by row; their count a side, or 0.
+EM_JS(int, qr_modules, (const char* text, unsigned char* out, int capacity),
+      { return Module.sarvelQr(UTF8ToString(text), out, capacity); });
+
+wave::window::QrCode PageQrCode(std::string_view text) {
+  constexpr int kLargest = 177;  // a side of version 40
+  wave::window::QrCode code;
+  std::vector<unsigned char> modules(kLargest * kLargest);
+  const int size = qr_modules(std::string(text).c_str(), modules.data(),
+                              static_cast<int>(modules.size()));
+  if (size <= 0 || size > kLargest) return code;
+  code.size = size;
+  code.dark.assign(modules.begin(), modules.begin() + size * size);
+  return code;
+}
+
 // The page's background; one thread, and the byte order ImageData reads;
 // its buttons start at 9 points, within a one-pixel border.
 wave::window::FormModel& Model() {
   static wave::window::FormModel model(
       kEdition, kLayout,
       {0xF0F0F0, wave::FrameRasteriser::PixelOrder::kRgba8, 1, 96,
-       PageTextWidth, wave::form::CaptionFit::kPagePoints * 96 / 72, 1});
+       PageTextWidth, wave::form::CaptionFit::kPagePoints * 96 / 72, 1,
+       PageQrCode});
   return model;
 }
 

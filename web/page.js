@@ -31,9 +31,36 @@
   function fontOf(px, bold, list) {
     return (bold ? 'bold ' : '') + px + 'px ' + faceOf(list);
   }
+  // A QR code's modules by the library the page carries (qrcode-generator),
+  // level M, the smallest version the text fits.
+  Module.sarvelQr = (text, out, capacity) => {
+    try {
+      const code = qrcode(0, 'M');
+      code.addData(text);
+      code.make();
+      const n = code.getModuleCount();
+      if (n * n > capacity) return 0;
+      for (let y = 0; y < n; y++) {
+        for (let x = 0; x < n; x++) HEAPU8[out + y * n + x] = code.isDark(y, x) ? 1 : 0;
+      }
+      return n;
+    } catch (e) {
+      return 0;
+    }
+  };
+  // Widths grow with the size: each text is measured once, at one size,
+  // and scaled (setting a canvas's font is what costs, at every size).
+  const kMeasurePx = 64, widths = new Map();
   Module.sarvelMeasure = (text, list, px, bold) => {
-    measure.font = fontOf(px, bold, list);
-    return measure.measureText(text).width;
+    const font = fontOf(kMeasurePx, bold, list);
+    const key = font + '\n' + text;
+    let width = widths.get(key);
+    if (width === undefined) {
+      if (measure.font !== font) measure.font = font;
+      width = measure.measureText(text).width;
+      widths.set(key, width);
+    }
+    return width * px / kMeasurePx;
   };
 
   // One change of an element, as the program words it: its place, size,
@@ -380,6 +407,7 @@
     // the program passes over.
     const languages = (navigator.languages && navigator.languages.length
                        ? navigator.languages : [navigator.language || '']).join(',');
+    send('site ' + location.href.replace(/#.*$/, ''));
     send('load ' + (languages || '-') + ' ' + location.hash.replace(/^#/, ''));
     listen();
     if (first) first.focus({ preventScroll: true });

@@ -36,6 +36,7 @@ enum class MenuChoice : std::uint8_t {
   kScaleHalf,  // centimetres on paper per length unit: 0.5, 1, 2
   kScaleOne,
   kScaleTwo,
+  kQrCode,  // the page's address as a QR code, for the class
 };
 
 // A language's item is kFirstLanguage and the catalog's index after it.
@@ -115,6 +116,8 @@ inline constexpr MenuRow kMenuRows[] = {
      text::Msg::kMenuScaleOne, WaterView::kNone},
     {MenuChoice::kScaleTwo, "scaleTwo", text::Msg::kMenuScale,
      text::Msg::kMenuScaleTwo, WaterView::kNone},
+    {MenuChoice::kQrCode, "qrCode", text::Msg::kMenuShare,
+     text::Msg::kMenuQrCode, WaterView::kNone, false, true},
 };
 
 }  // namespace wave::window

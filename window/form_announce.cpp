@@ -41,6 +41,11 @@ std::string FormModel::Description() const {
   }
   // Once switched, off is said too: the switch is heard either way.
   if (!tone_ && toneSwitched_) words.Append(text, words.Text(Msg::kToneOff));
+  if (qr_) {
+    QrCode code;
+    words.Append(text,
+                 words.Format(Msg::kQrShown, {{"words", QrWords(&code)}}));
+  }
   return text;
 }
 

@@ -128,6 +128,9 @@ bool ReadFields(std::string_view rest, const form::FormLayout& layout,
       e.key.key = KeyNamed(Rest(rest));
       return true;
     }
+    case Kind::kSite:
+      e.text = Rest(rest);
+      return true;
     case Kind::kChoose: {
       const auto choice = Choice(Word(rest));
       if (!choice) return false;
@@ -182,7 +185,7 @@ FormEvent ParseEvent(std::string_view line, const form::FormLayout& layout) {
       {"cancel", Kind::kCancel}, {"hold", Kind::kHold},
       {"menu", Kind::kMenu},     {"key", Kind::kKey},
       {"choose", Kind::kChoose}, {"sound", Kind::kSound},
-      {"screen", Kind::kScreen},
+      {"screen", Kind::kScreen}, {"site", Kind::kSite},
   };
   const std::string_view verb = Word(line);
   FormEvent e;

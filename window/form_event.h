@@ -36,6 +36,7 @@ struct FormEvent {
     kChoose,  // `choice` of the extras' menu
     kSound,   // whether the front end can play the tone: `value` 0 or 1
     kScreen,  // full screen: `value` 1 entered, 0 left, -1 not to be had
+    kSite,    // `text` the page's own address, without its fragment
   };
 
   Kind kind = Kind::kNone;
@@ -60,6 +61,7 @@ struct FormEvent {
 //                              browser's key name, the rest of the line)
 //   choose NAME               (an item of the extras' menu, by its name)
 //   sound 0|1                 screen 1|0|-1
+//   site ADDRESS              (the page's, the rest of the line)
 // Anything else, or a field that is not what it should be, reads as kNone.
 FormEvent ParseEvent(std::string_view line, const form::FormLayout& layout);
 

@@ -109,6 +109,7 @@ void FormModel::UpdateSetup() {
   if (setup == view_.setup) return;
   view_.setup = std::move(setup);
   view_.changed |= FormView::kSetup;
+  if (qr_) view_.changed |= FormView::kShare;  // its address with it
 }
 
 }  // namespace wave::window

@@ -96,6 +96,8 @@ void FormModel::Choose(MenuChoice choice) {
       return AskFullScreen(!fullScreen_);
     case MenuChoice::kPrint:
       return Print();
+    case MenuChoice::kQrCode:
+      return ShowQr(true);
     case MenuChoice::kSaveImage:
     case MenuChoice::kCopyImage:
       view_.image = choice == MenuChoice::kSaveImage ? FormView::Image::kSave
@@ -196,6 +198,7 @@ bool FormModel::Checked(const MenuRow& row) const {
     case MenuChoice::kSaveImage:
     case MenuChoice::kCopyImage:
     case MenuChoice::kPrint:
+    case MenuChoice::kQrCode:
       return false;
     case MenuChoice::kSheetQuestion:
     case MenuChoice::kSheetAnswer:

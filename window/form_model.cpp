@@ -46,6 +46,7 @@ FormModel::FormModel(Edition edition, const form::FormLayout& layout,
                                    : TextWidth(EstimatedTextWidth)),
       buttonFontPx_(picture.buttonFontPx),
       buttonFramePx_(picture.buttonFramePx) {
+  qrCode_ = picture.qrCode;
   ForEachRow(layout_, [this, edition](const ControlRow& row) {
     const int box = BoxIndex(row.id);
     if (box >= 0) texts_[box] = row.caption;
@@ -121,6 +122,15 @@ void FormModel::Dispatch(const FormEvent& e) {
       return SoundAvailable(e.value == 1);
     case Kind::kScreen:
       return ScreenChanged(e.value);
+    case Kind::kSite:
+      // The page's own address; a control character would only garble it.
+      if (e.text.size() <= 2000 &&
+          std::none_of(e.text.begin(), e.text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 32;
+          })) {
+        site_ = e.text;
+      }
+      return;
     case Kind::kNone:
       return;
   }

@@ -20,6 +20,7 @@
 #include "window/display_list.h"
 #include "window/form_event.h"
 #include "window/form_view.h"
+#include "window/overlays.h"
 #include "window/probe_control.h"
 
 namespace wave::window {
@@ -45,6 +46,8 @@ class FormModel final : private FormControls {
     // either side, in logical pixels, as the toolkit draws them.
     double buttonFontPx = 12;
     double buttonFramePx = 1;
+    // The front end's QR encoder; none: no code is shown.
+    QrEncoder qrCode;
 
     // The rest as above: a grey ground, 96 dots per inch, an estimate.
     static Picture In(FrameRasteriser::PixelOrder order, int workers) {
@@ -216,6 +219,12 @@ class FormModel final : private FormControls {
   bool failed_ = false;
   bool tone_ = false, graph_ = false, orders_ = false, key_ = false;
   SheetSetup sheet_;  // the worksheet as chosen in the menu
+  QrEncoder qrCode_;
+  std::string site_;  // the page's address, without its fragment
+  bool qr_ = false;   // the QR card shown
+  void ShowQr(bool shown);
+  void AddQr(DisplayList& above) const;
+  std::string QrWords(QrCode* code) const;
   // Where the key lies, in logical pixels of the client area; none when off.
   std::optional<PixelBox> KeyBox() const;
   bool toneSwitched_ = false;  // by the learner, once at least

@@ -47,7 +47,7 @@ std::optional<PixelBox> FormModel::KeyBox() const {
 
 void FormModel::UpdateOverlay() {
   if (!view_.Changed(FormView::kProbe | FormView::kGraph | FormView::kLabels |
-                     FormView::kWords)) {
+                     FormView::kWords | FormView::kShare)) {
     return;
   }
   const std::string_view face = view_.words.face;
@@ -66,6 +66,7 @@ void FormModel::UpdateOverlay() {
     AddGraph(next.above, g.box, {g.a, g.b, g.sum, scene_.Look},
              {face, view_.words.graphNow}, measure_);
   }
+  if (qr_) AddQr(next.above);
   Bound(next.below, face, measure_);
   Bound(next.above, face, measure_);
   // Each layer repainted only when it changed: a tick moves the graph,
@@ -78,6 +79,42 @@ void FormModel::UpdateOverlay() {
     view_.changed |= FormView::kOverlayAbove;
     view_.overlay.above = std::move(next.above);
   }
+}
+
+void FormModel::ShowQr(bool shown) {
+  if (shown == qr_) return;
+  qr_ = shown;
+  view_.changed |=
+      FormView::kShare | FormView::kDescription | FormView::kAnnounce;
+  Settle(false);
+}
+
+// What the card says: the address with the lesson's set-up, and its code
+// (when `code` asks for it);
+// where no other device can open it, why and what to do instead.
+std::string FormModel::QrWords(QrCode* code) const {
+  if (site_.empty() || !qrCode_)
+    return std::string(words_->Text(text::Msg::kQrNoSite));
+  if (site_.starts_with("file:"))
+    return std::string(words_->Text(text::Msg::kQrFromDisk));
+  const std::string address = site_ + "#" + view_.setup;
+  if (code == nullptr) return address;  // said, not drawn: no need of it
+  *code = qrCode_(address);
+  return code->size > 0 ? address
+                        : std::string(words_->Text(text::Msg::kQrTooLong));
+}
+
+// Over the middle of what is shown.
+void FormModel::AddQr(DisplayList& above) const {
+  const PixelBox area{0, 0, windowWidthPx_ / view_.zoom,
+                      windowHeightPx_ / view_.zoom};
+  QrCode code;
+  std::string words = QrWords(&code);
+  words += "\n";
+  words += words_->Text(text::Msg::kQrClose);
+  const std::string_view face = view_.words.face;
+  const double room = area.width * 0.8;
+  AddQrCard(above, code, BrokenLines(words, room, face, measure_), area, face);
 }
 
 }  // namespace wave::window

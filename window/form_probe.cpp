@@ -18,6 +18,7 @@ using form::SpeedRange;
 // A finger's press waits: held still, it opens the menu instead (Hold).
 void FormModel::Press(PixelPoint at, bool touch) {
   hold_.reset();
+  if (qr_) return ShowQr(false);  // the click that closes it, nothing more
   if (touch) {
     hold_ = PendingHold{probe_.at(), at};
     ++view_.holdSerial;
@@ -55,6 +56,11 @@ void FormModel::KeyDown(const KeyPress& key) {
   if (!view_.keyboard) {
     view_.keyboard = true;
     view_.changed |= FormView::kKeyboard;
+  }
+  if (qr_ && key.key == Key::kEscape) {
+    ShowQr(false);
+    view_.keyTaken = true;
+    return;
   }
   if (ZoomKey(key)) {
     view_.keyTaken = true;

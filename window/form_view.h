@@ -48,6 +48,7 @@ struct FormView {
     kKeyboard = 1u << 25,      // the keyboard is in use: focus rings shown
     kImage = 1u << 26,         // save or copy the picture, as `image` says
     kPrint = 1u << 27,         // print the worksheet, as `sheet` says
+    kShare = 1u << 28,         // the QR card shown, hidden or readdressed
     kOverlay = kOverlayBelow | kOverlayAbove,
   };
 

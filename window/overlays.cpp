@@ -212,4 +212,82 @@ void AddLineOrders(DisplayList& list, const std::vector<LineLabel>& labels,
   }
 }
 
+void AddQrCard(DisplayList& list, const QrCode& code,
+               const std::vector<std::string>& lines, const PixelBox& area,
+               std::string_view face) {
+  const double textHeight = QrCard::kLinePx * static_cast<double>(lines.size());
+  const double room =
+      std::min(area.width, area.height - textHeight) - 2 * QrCard::kPaddingPx;
+  const int modules = code.size > 0 ? code.size + 2 * QrCard::kQuietModules : 0;
+  // Whole pixels a module, so that no seam shows between two.
+  const double module =
+      modules > 0 ? std::max(1.0, std::floor(room / modules)) : 0;
+  const double side = module * modules;
+  const double width =
+      std::max(side, area.width * 0.8) + 2 * QrCard::kPaddingPx;
+  const double height = side + textHeight + 2 * QrCard::kPaddingPx;
+  const PixelBox card{
+      std::round(area.left + (area.width - width) / 2),
+      std::round(area.top + std::max(0.0, (area.height - height) / 2)), width,
+      height};
+  list.Rect(card, Opaque(RGB(0, 0, 0)), Opaque(RGB(255, 255, 255)), 2, 6);
+  const double left = std::round(card.left + (card.width - side) / 2) +
+                      module * QrCard::kQuietModules;
+  const double top =
+      card.top + QrCard::kPaddingPx + module * QrCard::kQuietModules;
+  // A row's run of dark modules as one rectangle.
+  for (int y = 0; y < code.size; ++y) {
+    for (int x = 0; x < code.size;) {
+      const auto at = [&](int i) {
+        return code.dark[static_cast<std::size_t>(y) * code.size + i];
+      };
+      if (!at(x)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < code.size && at(end)) ++end;
+      list.Rect(
+          {left + x * module, top + y * module, (end - x) * module, module}, {},
+          Opaque(RGB(0, 0, 0)), 0);
+      x = end;
+    }
+  }
+  double middle = card.top + QrCard::kPaddingPx + side + QrCard::kLinePx / 2;
+  for (const std::string& line : lines) {
+    list.Text(line, {card.left + card.width / 2, middle},
+              {face, QrCard::kFontPx, false}, Opaque(RGB(0, 0, 0)),
+              TextAlign::kCentre);
+    middle += QrCard::kLinePx;
+  }
+}
+
+std::vector<std::string> BrokenLines(std::string_view text, double widthPx,
+                                     std::string_view face,
+                                     const TextWidth& width) {
+  std::vector<std::string> out;
+  for (const std::string& paragraph : Lines(text)) {
+    std::string line;
+    for (std::size_t at = 0; at < paragraph.size();) {
+      // A whole UTF-8 character at a time.
+      std::size_t end = at + 1;
+      while (end < paragraph.size() &&
+             (static_cast<unsigned char>(paragraph[end]) & 0xC0) == 0x80) {
+        ++end;
+      }
+      const std::string next = line + paragraph.substr(at, end - at);
+      if (!line.empty() &&
+          width(next, {face, QrCard::kFontPx, false}) > widthPx) {
+        out.push_back(std::move(line));
+        line = paragraph.substr(at, end - at);
+      } else {
+        line = next;
+      }
+      at = end;
+    }
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
 }  // namespace wave::window

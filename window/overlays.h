@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,32 @@ struct FigureKey {
 };
 void AddKey(DisplayList& list, const std::vector<KeyRow>& rows,
             const PixelBox& box, std::string_view face);
+
+// A QR code's modules, row by row, dark or light; none when the text
+// could not be encoded.
+struct QrCode {
+  int size = 0;
+  std::vector<bool> dark;
+};
+// Each front end's encoder (a kept library's); none: the front end has
+// none.
+using QrEncoder = std::function<QrCode(std::string_view text)>;
+
+// The card a teacher shows the class: the code as large as `area` allows,
+// black on white with its quiet zone, the lines below it (the address,
+// broken to fit, and how to close it); without a code the lines alone.
+struct QrCard {
+  static constexpr double kFontPx = 14, kLinePx = 18, kPaddingPx = 12;
+  static constexpr int kQuietModules = 4;
+};
+void AddQrCard(DisplayList& list, const QrCode& code,
+               const std::vector<std::string>& lines, const PixelBox& area,
+               std::string_view face);
+// `text` broken into lines no wider than `widthPx` in the card's font
+// (at any character: an address has no spaces), each newline kept.
+std::vector<std::string> BrokenLines(std::string_view text, double widthPx,
+                                     std::string_view face,
+                                     const TextWidth& width);
 
 // The lines' orders, each in its family's colour on a white tag.
 void AddLineOrders(DisplayList& list, const std::vector<LineLabel>& labels,
