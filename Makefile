@@ -2,7 +2,7 @@
 # Front door: every target first installs what is missing (Debian packages).
 # A build tree is configured once; after that CMake itself reconfigures when
 # a CMakeLists.txt changes, and this file only when the presets do.
-.PHONY: deps deps-web deps-test deps-bench web site build test test-asan test-tsan fuzz soak bench package install run run-six \
+.PHONY: deps deps-web deps-test deps-bench web site bench-site build test test-asan test-tsan fuzz soak bench package install run run-six \
         build-release check-options format po-template clean
 
 deps:
@@ -88,6 +88,12 @@ install: deps
 bench: build-release web deps-bench
 	./build/release/bench/frame_bench
 	/usr/bin/python3 bench/web_bench.py build/web
+
+# Lighthouse (from npm, into the build tree) scores the site served
+# compressed, as a pupil's Chromebook on a school network loads it.
+bench-site: site
+	@command -v npm >/dev/null || ./scripts/install-deps lighthouse
+	/usr/bin/python3 bench/site_bench.py build/site build/lighthouse
 
 # ARGS go to the program, for example ARGS=--check.
 run: build/dev/build.ninja
