@@ -402,6 +402,11 @@
 
   function start() {
     build(JSON.parse(Module.ccall('sarvel_controls', 'string', [], [])));
+    // The rest in a task of its own: on a pupil's slow tablet making the
+    // program is long enough alone, and the page stays answerable between.
+    setTimeout(begin, 0);
+  }
+  function begin() {
     fit();
     // The browser's languages: a name with no language in it (WebKit's "C")
     // the program passes over.
