@@ -31,7 +31,7 @@ web: build/web/build.ninja
 
 # The site a school serves (build/site/): the pages with their WebAssembly
 # beside them, a front page, the notes, a manifest and an offline worker.
-site: web
+site: web deps-web
 	/usr/bin/python3 web/site/make_site.py build/web/site-pages . build/site
 
 # One tree serves the tests and `make run`: after `make test` the programs
