@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The extras' menu: its items and their states, choosing one, opening it.
 #include <algorithm>
+#include <cstdint>
 
 #include "window/form_model.h"
 #include "window/form_parts.h"
@@ -12,58 +13,66 @@ using text::Msg;
 
 namespace {
 
-// What a worksheet's item sets, the rest left as the default sheet's.
-SheetSetup SheetFor(MenuChoice choice) {
-  SheetSetup s;
-  switch (choice) {
-    case MenuChoice::kSheetAnswer:
-      s.version = SheetVersion::kAnswer;
-      break;
-    case MenuChoice::kPaperB5:
-      s.paper = Paper::kB5;
-      break;
-    case MenuChoice::kPaperB4:
-      s.paper = Paper::kB4;
-      break;
-    case MenuChoice::kPaperA3:
-      s.paper = Paper::kA3;
-      break;
-    case MenuChoice::kScaleHalf:
-      s.cmPerUnit = 0.5;
-      break;
-    case MenuChoice::kScaleTwo:
-      s.cmPerUnit = 2;
-      break;
-    default:
+// The worksheet's items: which of the sheet's choices each sets, and to
+// what.
+struct SheetItem {
+  MenuChoice id;
+  enum class Sets : std::uint8_t { kVersion, kPaper, kScale } sets;
+  SheetVersion version = SheetVersion::kQuestion;
+  Paper paper = Paper::kA4;
+  double cmPerUnit = 1;
+};
+using Sets = SheetItem::Sets;
+constexpr SheetItem kSheetItems[] = {
+    {MenuChoice::kSheetQuestion, Sets::kVersion, SheetVersion::kQuestion},
+    {MenuChoice::kSheetAnswer, Sets::kVersion, SheetVersion::kAnswer},
+    {MenuChoice::kPaperA4, Sets::kPaper, {}, Paper::kA4},
+    {MenuChoice::kPaperB5, Sets::kPaper, {}, Paper::kB5},
+    {MenuChoice::kPaperB4, Sets::kPaper, {}, Paper::kB4},
+    {MenuChoice::kPaperA3, Sets::kPaper, {}, Paper::kA3},
+    {MenuChoice::kScaleHalf, Sets::kScale, {}, {}, 0.5},
+    {MenuChoice::kScaleOne, Sets::kScale, {}, {}, 1},
+    {MenuChoice::kScaleTwo, Sets::kScale, {}, {}, 2},
+};
+
+const SheetItem* SheetItemOf(MenuChoice id) {
+  for (const SheetItem& item : kSheetItems) {
+    if (item.id == id) return &item;
+  }
+  return nullptr;
+}
+
+// Whether `sheet` is as the item would set it.
+bool Chosen(const SheetItem& item, const SheetSetup& sheet) {
+  switch (item.sets) {
+    case Sets::kVersion:
+      return sheet.version == item.version;
+    case Sets::kPaper:
+      return sheet.paper == item.paper;
+    case Sets::kScale:
       break;
   }
-  return s;
+  return sheet.cmPerUnit == item.cmPerUnit;
 }
 
 }  // namespace
 
 // Which sheet, its paper or its scale; false for any other item.
 bool FormModel::ChooseSheet(MenuChoice choice) {
-  const SheetSetup s = SheetFor(choice);
-  switch (choice) {
-    case MenuChoice::kSheetQuestion:
-    case MenuChoice::kSheetAnswer:
-      sheet_.version = s.version;
-      return true;
-    case MenuChoice::kPaperA4:
-    case MenuChoice::kPaperB5:
-    case MenuChoice::kPaperB4:
-    case MenuChoice::kPaperA3:
-      sheet_.paper = s.paper;
-      return true;
-    case MenuChoice::kScaleHalf:
-    case MenuChoice::kScaleOne:
-    case MenuChoice::kScaleTwo:
-      sheet_.cmPerUnit = s.cmPerUnit;
-      return true;
-    default:
-      return false;
+  const SheetItem* item = SheetItemOf(choice);
+  if (item == nullptr) return false;
+  switch (item->sets) {
+    case Sets::kVersion:
+      sheet_.version = item->version;
+      break;
+    case Sets::kPaper:
+      sheet_.paper = item->paper;
+      break;
+    case Sets::kScale:
+      sheet_.cmPerUnit = item->cmPerUnit;
+      break;
   }
+  return true;
 }
 
 // The sheet as chosen, of what the boxes hold now.
@@ -200,19 +209,10 @@ bool FormModel::Checked(const MenuRow& row) const {
     case MenuChoice::kPrint:
     case MenuChoice::kQrCode:
       return false;
-    case MenuChoice::kSheetQuestion:
-    case MenuChoice::kSheetAnswer:
-      return sheet_.version == SheetFor(row.id).version;
-    case MenuChoice::kPaperA4:
-    case MenuChoice::kPaperB5:
-    case MenuChoice::kPaperB4:
-    case MenuChoice::kPaperA3:
-      return sheet_.paper == SheetFor(row.id).paper;
-    case MenuChoice::kScaleHalf:
-    case MenuChoice::kScaleOne:
-    case MenuChoice::kScaleTwo:
-      return sheet_.cmPerUnit == SheetFor(row.id).cmPerUnit;
     default:
+      if (const SheetItem* item = SheetItemOf(row.id)) {
+        return Chosen(*item, sheet_);
+      }
       return row.water == scene_.Water;
   }
 }
@@ -235,9 +235,8 @@ void FormModel::UpdateMenu() {
     // A menu's items are not heard until it opens: its button says which.
     // The form at its own size, the program's own figure and the sheet to
     // print go without saying.
-    const bool sheet = row.group == Msg::kMenuPrint ||
-                       row.group == Msg::kMenuPaper ||
-                       row.group == Msg::kMenuScale;
+    const bool sheet =
+        row.id == MenuChoice::kPrint || SheetItemOf(row.id) != nullptr;
     if (checked && !sheet && row.id != MenuChoice::kZoomOne &&
         row.id != MenuChoice::kFigureStandard) {
       if (!state.empty()) state += words.Text(Msg::kMenuStateJoin);
