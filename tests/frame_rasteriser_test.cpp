@@ -112,6 +112,32 @@ TEST(FrameRasteriserTest, DotsOfManySizesAreForgottenOnlyOnceLaid) {
   EXPECT_EQ(frames(shared), frames(alone));
 }
 
+// The textbook's marks, ● and ○ (a pen's outline filled with the ground),
+// thousands piled in one batch, where only those still showing are laid:
+// the same pixels as each laid in turn, in batches too small to sort.
+TEST(FrameRasteriserTest, PiledOpenMarksShowAsLaidOneByOne) {
+  const auto frame = [](FrameRasteriser& f, bool oneByOne) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0, 10230), y(0, 7140);
+    f.Cls();
+    f.SetFillStyle(kFillSolid);
+    for (int i = 0; i < 3000; ++i) {
+      const bool open = i % 3 != 0;
+      f.SetDrawWidth(open ? 2 : 1);
+      f.SetFillColor(open ? kBackground : RGB(0, 0, 0));
+      f.Circle(x(random), y(random), 100, RGB(0, 0, 0));
+      // Off the picture: ends the batch.
+      if (oneByOne) f.Line(-9000, -9000, -8990, -9000, 0);
+    }
+    f.Flush();
+    return testing::Picture(f);
+  };
+  FrameRasteriser each({682, 476, 1}, 15, kBackground, 1);
+  FrameRasteriser piled({682, 476, 1}, 15, kBackground, 2);
+  const std::vector<std::uint32_t> expected = frame(each, true);
+  EXPECT_EQ(frame(piled, false), expected);
+}
+
 // Shapes the scene never draws, each with what must show where.
 struct Probe {
   int x, y;

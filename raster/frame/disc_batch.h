@@ -18,6 +18,9 @@ class DiscBatch {
     double radius;
     Color color;
     Pen pen;
+    // Laid within the disc before it, as one mark (an outline's fill): it
+    // shows where that disc shows, and covers no more than it.
+    bool within = false;
   };
   enum class Way {
     kEach,     // each from kept coverage
@@ -44,8 +47,14 @@ class DiscBatch {
   // by later ones are left out, and so is what lies under them.
   static constexpr std::size_t kOccludedDots = 256;
 
+  // Piled discs are painted a run of one colour at a time: where the
+  // colour changes every few discs (the textbook's ○, an outline and a
+  // fill), the runs cost more than the pile saves.
+  static constexpr std::size_t kRunLength = 4;
+
   std::vector<Disc> discs_, taken_;
-  double area_ = 0;  // of the discs with their pens, over π
+  double area_ = 0;        // of the discs with their pens, over π
+  std::size_t turns_ = 0;  // changes of colour from one disc to the next
 };
 
 }  // namespace wave

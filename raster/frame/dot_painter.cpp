@@ -66,13 +66,16 @@ void DotPainter::PaintPiled(const std::vector<DiscBatch::Disc>& discs) {
 bool DotPainter::LayShowing(const std::vector<DiscBatch::Disc>& discs) {
   ForgetIfMany();
   placed_.clear();
-  placedDots_.clear();
+  marks_.clear();
+  laid_.clear();
   for (const DiscBatch::Disc& d : discs) {
     int dx = 0, dy = 0;
     const DotCache::Dot* dot = Place(d.centre, d.radius, d.pen, dx, dy);
     if (dot == nullptr) return false;
-    placed_.push_back({&dot->shape, dx, dy});
-    placedDots_.push_back(dot);
+    // A fill within its outline is laid with it, and found with it alone.
+    if (!d.within || placed_.empty()) placed_.push_back({&dot->shape, dx, dy});
+    marks_.push_back(placed_.size() - 1);
+    laid_.push_back({dot, dx, dy});
   }
   occlusion_.Find(pixels_.width(), pixels_.height(), placed_, shows_);
   // Taken by the bands still to lay as the workers come to them.
@@ -80,9 +83,9 @@ bool DotPainter::LayShowing(const std::vector<DiscBatch::Disc>& discs) {
   queue_.Occlude(occlusion_.CoveredRows(), &covered);
   segments_.End();
   for (std::size_t i = 0; i < discs.size(); ++i) {
-    if (shows_[i] == 0) continue;
-    queue_.Lay(placedDots_[i]->coverage, pixels_.ToRgb(discs[i].color),
-               placed_[i].dx, placed_[i].dy);
+    if (shows_[marks_[i]] == 0) continue;
+    queue_.Lay(laid_[i].dot->coverage, pixels_.ToRgb(discs[i].color),
+               laid_[i].dx, laid_[i].dy);
   }
   return true;
 }

@@ -51,8 +51,13 @@ class DotPainter {
   DotCache dots_;
   std::vector<PiledDisc> piled_;
   DotOcclusion occlusion_;
-  std::vector<PlacedDot> placed_;
-  std::vector<const DotCache::Dot*> placedDots_;
+  struct Laid {
+    const DotCache::Dot* dot;
+    int dx, dy;
+  };
+  std::vector<PlacedDot> placed_;   // one a mark
+  std::vector<std::size_t> marks_;  // each disc's mark in placed_
+  std::vector<Laid> laid_;          // each disc's
   std::vector<std::uint8_t> shows_;
 };
 

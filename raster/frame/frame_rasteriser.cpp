@@ -71,6 +71,8 @@ class FrameRasteriser::Private {
   void RingDirect(Point centre, double radius, Color color, double penWidth,
                   int dashes = 0);
   void FillDisc(Point centre, double radius, Color color);
+  static bool OpenMark(const Pen& pen, double r);
+  static DiscBatch::Disc PlainDot(Point centre, double radius, Color color);
   void StrokeOutline(Point centre, double radius, Color color, const Pen& pen);
   void LayDiscs();
   void EndRecording();
@@ -184,7 +186,34 @@ void FrameRasteriser::Private::Circle(float x, float y, float radius,
     discs_.Add({centre, r, color, pen_});
     return;
   }
+  if (OpenMark(pen_, r)) {
+    // The textbook's ○, by the thousand in a dense frame: the pen's outer
+    // disc, then the fill within the pen, each a plain dot of the batch, so
+    // that the later marks hide them as they hide the ●.
+    if (discs_.empty()) queue_.Launch(Landed());
+    discs_.Add(PlainDot(centre, r + halfPen, color));
+    if (r > halfPen) {
+      DiscBatch::Disc fill = PlainDot(centre, r - halfPen, pen_.fillColor);
+      fill.within = true;
+      discs_.Add(fill);
+    }
+    return;
+  }
   DrawCircleNow(centre, r, color, pen_);
+}
+
+// An outline and fill of two colours, or of one, as two stamped dots.
+bool FrameRasteriser::Private::OpenMark(const Pen& pen, double r) {
+  const double halfPen = pen.Width() / 2.0;
+  return pen.fill == kFillSolid && pen.Solid() && !pen.Invisible() &&
+         r >= halfPen && r + halfPen <= DotCache::kLargestDot;
+}
+
+// A disc of `radius` as the dots are stamped: its edge half a pixel out
+// from a one-pixel pen's centre line.
+DiscBatch::Disc FrameRasteriser::Private::PlainDot(Point centre, double radius,
+                                                   Color color) {
+  return {centre, radius - 0.5, color, Pen{1, kSolid, kFillSolid, color}};
 }
 
 void FrameRasteriser::Private::DrawCircleNow(Point centre, double r,
@@ -195,10 +224,8 @@ void FrameRasteriser::Private::DrawCircleNow(Point centre, double r,
       dots_.Stamp(centre, r, color, pen)) {
     return;
   }
-  if (pen.fill == kFillSolid && pen.Solid() && !pen.Invisible() &&
-      r >= halfPen && r + halfPen <= DotCache::kLargestDot) {
-    // An open mark (the textbook's ○, by the thousand in a dense frame):
-    // the pen's outer disc, then the fill within the pen, both stamped.
+  if (OpenMark(pen, r)) {
+    // The pen's outer disc, then the fill within the pen.
     FillDisc(centre, r + halfPen, color);
     FillDisc(centre, r - halfPen, pen.fillColor);
     return;

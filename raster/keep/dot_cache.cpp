@@ -16,7 +16,7 @@ const DotCache::Dot* DotCache::Find(const Key& key, int half, double outer) {
 
 void DotCache::Forget() {
   dots_.clear();
-  lastOuter_ = -1;
+  recent_.fill(Size{});
 }
 
 }  // namespace wave

@@ -40,11 +40,8 @@ class DotCache {
     x = static_cast<int>(std::floor(qx / 4)) - half;
     y = static_cast<int>(std::floor(qy / 4)) - half;
     const float radius = static_cast<float>(outer);
-    if (radius != lastOuter_) {
-      lastOuter_ = radius;
-      last_.fill(nullptr);
-    }
-    const Dot*& last = last_[static_cast<std::size_t>(phaseY * 4 + phaseX)];
+    const Dot*& last =
+        Recent(radius).dots[static_cast<std::size_t>(phaseY * 4 + phaseX)];
     if (last == nullptr) last = Find({radius, phaseX, phaseY}, half, outer);
     return last;
   }
@@ -64,10 +61,25 @@ class DotCache {
   // The dot of that key, made if new.
   const Dot* Find(const Key& key, int half, double outer);
 
+  // Those of a size looked up lately, by phase: the textbook's marks come
+  // in turns of three sizes (●, and ○'s outline and fill).
+  struct Size {
+    float outer = -1;
+    std::array<const Dot*, 16> dots{};
+  };
+  Size& Recent(float outer) {
+    for (Size& size : recent_) {
+      if (size.outer == outer) return size;
+    }
+    Size& size = recent_[next_];
+    next_ = (next_ + 1) % recent_.size();
+    size = Size{outer, {}};
+    return size;
+  }
+
   std::map<Key, Dot> dots_;
-  // Those of the last size looked up, by phase.
-  float lastOuter_ = -1;
-  std::array<const Dot*, 16> last_{};
+  std::array<Size, 4> recent_{};
+  std::size_t next_ = 0;
 };
 
 }  // namespace wave
