@@ -66,17 +66,22 @@ Laid Dots(const Row& row) {
 using Pixels = std::vector<std::uint32_t>;
 
 // The dots laid over a background of random pixels, all of them or only
-// those shown.
+// the rows where each shows.
 Pixels LayOver(const Row& row, const Laid& laid, unsigned seed,
-               const std::vector<std::uint8_t>* shows) {
+               const std::vector<ShownRows>* shows) {
   Pixels pixels(static_cast<std::size_t>(row.width) * row.height);
   std::mt19937 random(seed);
   for (auto& p : pixels) p = 0xFF000000u | (random() & 0xFFFFFFu);
   const PixelBuffer out{pixels.data(), row.width, row.height, row.width};
   for (std::size_t i = 0; i < laid.placed.size(); ++i) {
-    if (shows != nullptr && (*shows)[i] == 0) continue;
-    LayCoverage(out, laid.coverage[i], laid.colours[i], laid.placed[i].dx,
-                laid.placed[i].dy);
+    if (shows == nullptr) {
+      LayCoverage(out, laid.coverage[i], laid.colours[i], laid.placed[i].dx,
+                  laid.placed[i].dy);
+      continue;
+    }
+    const ShownRows rows = (*shows)[i];
+    LayCoverageRows(out, laid.coverage[i], laid.colours[i], laid.placed[i].dx,
+                    laid.placed[i].dy, rows.top, rows.bottom, 0);
   }
   return pixels;
 }
@@ -87,7 +92,7 @@ TEST_P(DotOcclusionTest, LeavesOutOnlyWhatIsCoveredOver) {
   const Row& row = GetParam();
   const Laid laid = Dots(row);
   DotOcclusion occlusion;
-  std::vector<std::uint8_t> shows;
+  std::vector<ShownRows> shows;
   occlusion.Find(row.width, row.height, laid.placed, shows);
   ASSERT_EQ(shows.size(), laid.placed.size());
 
@@ -114,11 +119,18 @@ TEST_P(DotOcclusionTest, LeavesOutOnlyWhatIsCoveredOver) {
   EXPECT_EQ(differ, 0u) << "a dot left out showed";
   EXPECT_EQ(underShows, 0u) << "a pixel said covered showed what lay under";
   EXPECT_EQ(rowsWrong, 0u);
-  std::size_t shownCount = 0;
-  for (auto s : shows) shownCount += s;
+  std::size_t shownCount = 0, shownRows = 0, rowsOfShown = 0;
+  for (std::size_t i = 0; i < shows.size(); ++i) {
+    if (!shows[i].any()) continue;
+    ++shownCount;
+    shownRows += static_cast<std::size_t>(shows[i].bottom - shows[i].top);
+    rowsOfShown += laid.shapes[i].rows.size();
+  }
   if (row.dots >= 5000) {
     // Ten deep, most dots are hidden and nearly every pixel covered.
     EXPECT_LT(shownCount, laid.placed.size() / 2);
+    // and of those that show, many only in some of their rows.
+    EXPECT_LT(shownRows, rowsOfShown * 9 / 10);
     EXPECT_GT(coveredPixels,
               static_cast<std::size_t>(row.width) * row.height * 9 / 10);
   }

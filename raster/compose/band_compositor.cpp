@@ -64,12 +64,14 @@ void BandCompositor::StartShaded(BandGround& ground) {
 }
 
 void BandCompositor::Lay(const CoverageRuns& coverage, std::uint32_t rgb,
-                         int dx, int dy) {
+                         int dx, int dy, int top, int bottom) {
   Land();
   if (coverage.spans.empty()) return;
-  ops_.push_back({&kept_.emplace_back(coverage, dx, dy), rgb, -1,
-                  coverage.spans.front().y + dy,
-                  coverage.spans.back().y + dy + 1});
+  top = std::max(top, coverage.spans.front().y + dy);
+  bottom = std::min(bottom, coverage.spans.back().y + dy + 1);
+  if (top >= bottom) return;
+  ops_.push_back({&kept_.emplace_back(coverage, dx, dy, top, bottom), rgb, -1,
+                  top, bottom});
 }
 
 void BandCompositor::LaySegments(SegmentBatch& batch, std::uint32_t rgb) {
@@ -111,9 +113,11 @@ void BandCompositor::LayKept(const CoverageRuns& coverage, double cx, double cy,
                              int dashes) {
   Land();
   if (coverage.spans.empty()) return;
-  ops_.push_back({&kept_.emplace_back(coverage, 0, 0), rgb,
-                  static_cast<int>(ringCount_), coverage.spans.front().y,
-                  coverage.spans.back().y + 1});
+  ops_.push_back(
+      {&kept_.emplace_back(coverage, 0, 0, std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max()),
+       rgb, static_cast<int>(ringCount_), coverage.spans.front().y,
+       coverage.spans.back().y + 1});
   AddRing(cx, cy, radius, pen, dashes, false).op = ops_.size() - 1;
 }
 
@@ -470,14 +474,15 @@ void BandCompositor::LayRows(const PixelBuffer& out, int band, int top,
 void BandCompositor::KeptCoverage::LayRows(const PixelBuffer& out,
                                            std::uint32_t rgb,
                                            const Band& band) const {
-  *band.cursor = LayCoverageRows(out, *coverage, rgb, dx, dy, band.top,
-                                 band.bottom, *band.cursor);
+  *band.cursor =
+      LayCoverageRows(out, *coverage, rgb, dx, dy, std::max(band.top, top),
+                      std::min(band.bottom, bottom), *band.cursor);
 }
 
 void BandCompositor::KeptCoverage::LayAll(const PixelBuffer& out,
                                           std::uint32_t rgb,
                                           WorkerPool&) const {
-  LayCoverage(out, *coverage, rgb, dx, dy);
+  LayCoverageRows(out, *coverage, rgb, dx, dy, top, bottom, 0);
 }
 
 void BandCompositor::Ring::LayRows(const PixelBuffer& out, std::uint32_t rgb,

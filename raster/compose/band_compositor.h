@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "raster/base/sparse_image.h"
@@ -43,10 +44,11 @@ class BandCompositor {
   // Or as `ground` lays them (the water as prepared); it must stay until
   // Run.
   void StartShaded(BandGround& ground);
-  // Queues coverage kept elsewhere, moved by (dx, dy); it must stay until
-  // Run.
+  // Queues coverage kept elsewhere, moved by (dx, dy), on the buffer's rows
+  // [top, bottom) of it; it must stay until Run.
   void Lay(const CoverageRuns& coverage, std::uint32_t rgb, int dx = 0,
-           int dy = 0);
+           int dy = 0, int top = std::numeric_limits<int>::min(),
+           int bottom = std::numeric_limits<int>::max());
   // Queues a ring (centre, radius and pen in device pixels; in `dashes`
   // marks, when given), scanned and blended at Run, band by band, without
   // keeping its coverage.
@@ -101,12 +103,12 @@ class BandCompositor {
     int ring;                 // index into rings_, or -1
     int top = 0, bottom = 0;  // rows it touches, once known: [top, bottom)
   };
-  // Coverage kept elsewhere, moved by (dx, dy).
+  // Coverage kept elsewhere, moved by (dx, dy), laid on rows [top, bottom).
   struct KeptCoverage final : BandShape {
-    KeptCoverage(const CoverageRuns& c, int x, int y)
-        : coverage(&c), dx(x), dy(y) {}
+    KeptCoverage(const CoverageRuns& c, int x, int y, int t, int b)
+        : coverage(&c), dx(x), dy(y), top(t), bottom(b) {}
     const CoverageRuns* coverage;
-    int dx, dy;
+    int dx, dy, top, bottom;
     void LayRows(const PixelBuffer& out, std::uint32_t rgb,
                  const Band& band) const override;
     void LayAll(const PixelBuffer& out, std::uint32_t rgb,

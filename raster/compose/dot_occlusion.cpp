@@ -128,14 +128,14 @@ bool DotOcclusion::ShowsAt(const PlacedDot& dot, int top, int first,
 
 void DotOcclusion::Find(int width, int height,
                         const std::vector<PlacedDot>& dots,
-                        std::vector<std::uint8_t>& shows) {
+                        std::vector<ShownRows>& shows) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   // A spare word closes each row: a run of up to 63 pixels reaches into at
   // most the next word, which is then read and written unchecked.
   words_ = (width_ + 63) / 64 + 1;
   bits_.assign(static_cast<std::size_t>(words_) * height_, 0);
-  shows.assign(dots.size(), 0);
+  shows.assign(dots.size(), ShownRows{});
   // Last to first, so that what covers a dot is known when it comes.
   for (std::size_t i = dots.size(); i-- > 0;) {
     const PlacedDot& dot = dots[i];
@@ -149,7 +149,7 @@ void DotOcclusion::Find(int width, int height,
     if (!inside) {
       // Covered, it adds nothing: what it covers whole it also touches.
       if (!ShowsAt(dot, top, first, end)) continue;
-      shows[i] = 1;
+      shows[i] = {top + first, top + end};
       for (int r = first; r < end; ++r) {
         const DotRow& row = shape.rows[static_cast<std::size_t>(r)];
         const int x0 = std::max(row.wholeFrom + dot.dx, 0);
@@ -160,16 +160,21 @@ void DotOcclusion::Find(int width, int height,
     }
     // Wholly within the columns, each row a shift of two words, with no
     // branch to mispredict: two in five of these dots show, at random.
-    std::uint64_t missing = 0;
-    for (int r = first; r < end; ++r) {
+    const auto missingAt = [&](int r) {
       const DotRow& row = shape.rows[static_cast<std::size_t>(r)];
       const int x = row.touchedFrom + dot.dx;
       const std::uint64_t need = shape.touched[static_cast<std::size_t>(r)];
       const std::uint64_t* at = bits_.data() + (top + r) * words_ + (x >> 6);
-      missing |= (need << (x & 63) & ~at[0]) | (Spill(need, x) & ~at[1]);
-    }
+      return (need << (x & 63) & ~at[0]) | (Spill(need, x) & ~at[1]);
+    };
+    std::uint64_t missing = 0;
+    for (int r = first; r < end; ++r) missing |= missingAt(r);
     if (missing == 0) continue;
-    shows[i] = 1;
+    // Only its rows from the first that shows to the last need be laid.
+    int showsFrom = first, showsTo = end;
+    while (missingAt(showsFrom) == 0) ++showsFrom;
+    while (missingAt(showsTo - 1) == 0) --showsTo;
+    shows[i] = {top + showsFrom, top + showsTo};
     for (int r = first; r < end; ++r) {
       const DotRow& row = shape.rows[static_cast<std::size_t>(r)];
       const int x = row.wholeFrom + dot.dx;

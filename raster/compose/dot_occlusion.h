@@ -37,12 +37,20 @@ struct PlacedDot {
 // be left out, and so can anything drawn before under those pixels. At
 // wavelength 0.1 the markers lie nine deep, and under them the rings cost
 // half of the frame. The work follows the dots' rows, not their area.
+// The rows of the buffer where a dot shows, [top, bottom): none when
+// top >= bottom.
+struct ShownRows {
+  int top = 0, bottom = 0;
+  bool any() const { return top < bottom; }
+};
+
 class DotOcclusion {
  public:
-  // Sets shows[i] to whether dots[i] touches a pixel of the width × height
-  // buffer that no later dot covers whole.
+  // Sets shows[i] to the rows where dots[i] touches a pixel of the
+  // width × height buffer that no later dot covers whole (from the first
+  // such row to the last), none where it touches none.
   void Find(int width, int height, const std::vector<PlacedDot>& dots,
-            std::vector<std::uint8_t>& shows);
+            std::vector<ShownRows>& shows);
   // After Find: the pixels some dot covers whole, valid until this is
   // next called. Touches nothing Find reads.
   CellMask Covered();

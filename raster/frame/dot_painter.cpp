@@ -83,9 +83,10 @@ bool DotPainter::LayShowing(const std::vector<DiscBatch::Disc>& discs) {
   queue_.Occlude(occlusion_.CoveredRows(), &covered);
   segments_.End();
   for (std::size_t i = 0; i < discs.size(); ++i) {
-    if (shows_[marks_[i]] == 0) continue;
+    const ShownRows& rows = shows_[marks_[i]];
+    if (!rows.any()) continue;
     queue_.Lay(laid_[i].dot->coverage, pixels_.ToRgb(discs[i].color),
-               laid_[i].dx, laid_[i].dy);
+               laid_[i].dx, laid_[i].dy, rows.top, rows.bottom);
   }
   return true;
 }

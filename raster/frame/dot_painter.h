@@ -58,7 +58,7 @@ class DotPainter {
   std::vector<PlacedDot> placed_;   // one a mark
   std::vector<std::size_t> marks_;  // each disc's mark in placed_
   std::vector<Laid> laid_;          // each disc's
-  std::vector<std::uint8_t> shows_;
+  std::vector<ShownRows> shows_;
 };
 
 }  // namespace wave
