@@ -80,10 +80,22 @@ class SiteTest(unittest.TestCase):
                 except OSError:
                     self.assertLess(time.time(), deadline, "the server did not start")
                     time.sleep(0.1)
-            driver.get(base + "sarvel11.html#probe=5500,6000&graph=1&orders=1&antinodal=1&run=0")
-            pages.wait_ready(driver)
             page = pages.Page.__new__(pages.Page)
             page.driver, page.program = driver, "sarvel11"
+            # Its program cut off on the way: the line that said it was
+            # coming goes, and the page says why instead.
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*.wasm"]})
+            driver.get(base + "sarvel6.html")
+            deadline = time.time() + 20
+            while page.js("return document.getElementById('failure').hidden"):
+                self.assertLess(time.time(), deadline, "no failure was shown")
+                time.sleep(0.1)
+            self.assertIsNone(page.js("return document.getElementById('loading')"))
+            driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+            driver.get(base + "sarvel11.html#probe=5500,6000&graph=1&orders=1&antinodal=1&run=0")
+            pages.wait_ready(driver)
+            self.assertIsNone(page.js("return document.getElementById('loading')"))
             # The lesson as the link left it: P read, its graph, stopped.
             self.assertIn("λ", page.readout())
             self.assertIn("いま", page.texts(1))

@@ -350,6 +350,8 @@
 
   function fail(message) {
     failed = true;
+    const loading = document.getElementById('loading');
+    if (loading) loading.remove();
     clearTimeout(timer);
     const box = document.getElementById('failure');
     box.textContent = message;
@@ -401,6 +403,7 @@
   }
 
   function start() {
+    document.getElementById('loading').remove();
     build(JSON.parse(Module.ccall('sarvel_controls', 'string', [], [])));
     // The rest in a task of its own: on a pupil's slow tablet making the
     // program is long enough alone, and the page stays answerable between.
@@ -424,9 +427,18 @@
     }
   }
 
+  // The program's fetch failing (the network gone on the way) rejects a
+  // promise no one awaits: without this the page would wait for ever.
+  const lost = () => {
+    if (!failed && names.size === 0) {
+      fail('読み込めませんでした。ネットワークを確かめて、ページを開き直してください。\n' +
+           'The page could not be loaded: check the network and open it again.');
+    }
+  };
   if (typeof runtimeInitialized !== 'undefined' && runtimeInitialized) {
     start();
   } else {
+    window.addEventListener('unhandledrejection', lost);
     Module.onRuntimeInitialized = start;
     // A browser older than WebAssembly's lanes cannot load the program, and
     // with it its words: these two are the page's own.
