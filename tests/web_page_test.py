@@ -488,10 +488,10 @@ class PageTest(unittest.TestCase):
         finally:
             driver.quit()
 
-    def check_the_picture_saved(self, driver, page):
+    def check_the_picture_saved(self, driver, page, over_it=True):
         """画像として保存: a PNG of the picture as shown, P's readout and its
-        graph over the frame, each pixel elsewhere the frame's; the clock
-        stopped for it and started again."""
+        graph over the frame (when over_it), each pixel elsewhere the
+        frame's; the clock stopped for it and started again."""
         folder = os.path.abspath("web_page_test_downloads")
         os.makedirs(folder, exist_ok=True)
         saved = os.path.join(folder, "sarvel.png")
@@ -517,6 +517,7 @@ class PageTest(unittest.TestCase):
             const out = [];
             for (const id of ['below', 'above']) {
               const c = document.getElementById(id);
+              if (c.width === 0) continue;  // nothing on it
               const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
               const painted = [];
               for (let i = 3; i < d.length; i += 4) if (d[i]) painted.push((i - 3) / 4 + c.width * 0);
@@ -527,7 +528,8 @@ class PageTest(unittest.TestCase):
         for layer_width, painted in over:
             for i in painted:
                 covered.add((i % layer_width, i // layer_width))
-        self.assertGreater(len(covered), 500, "the readout and the graph")
+        if over_it:
+            self.assertGreater(len(covered), 500, "the readout and the graph")
         differ = 0
         for y in range(height):
             for x in range(width):
@@ -535,6 +537,10 @@ class PageTest(unittest.TestCase):
                 if rgba[i:i + 3] != frame[i:i + 3]:
                     differ += 1
                     self.assertIn((x, y), covered, f"a pixel of the frame changed at {x},{y}")
+        if not over_it:
+            self.assertEqual(differ, 0)
+            page.el("Command6").click()
+            return
         self.assertGreater(differ, 500)
         # 画像をコピー: the same picture on the clipboard.
         driver.execute_cdp_cmd("Browser.grantPermissions", {"permissions": [
@@ -626,6 +632,7 @@ class PageTest(unittest.TestCase):
         driver = driver_for(900, 700)
         try:
             page = Page(driver, "sarvel11", "#antinodal=1&nodal=1&speed=50")
+            self.check_the_picture_saved(driver, page, over_it=False)
             for item in ("lineOrders", "probeGraph"):
                 page.el("menuButton").click()
                 page.el(item).click()

@@ -179,6 +179,14 @@
   // shapes (web/page_protocol.h says how it is laid out), copied.
   function paint(layer, which) {
     const ratio = window.devicePixelRatio || 1;
+    // Called before HEAPF64 is read: a call may grow the memory under it.
+    const at = call('sarvel_overlay', which);
+    if (HEAPF64[at >> 3] === 0) {
+      // Nothing over the picture (as at the start): no layer the size of
+      // the screen for the browser to keep and hand on every frame.
+      Object.assign(layer, { width: 0, height: 0, painted: null });
+      return;
+    }
     const width = Math.round(parseFloat(layer.style.width) * ratio) || 0;
     const height = Math.round(parseFloat(layer.style.height) * ratio) || 0;
     if (layer.width !== width) layer.width = width;
@@ -196,8 +204,6 @@
       g.restore();
     }
     layer.zoom = zoom;
-    // Called before HEAPF64 is read: a call may grow the memory under it.
-    const at = call('sarvel_overlay', which);
     const n = HEAPF64.subarray(at >> 3);
     layer.painted = Array.from(n.subarray(1, 5));
     draw(g, n, call('sarvel_overlay_texts'));
@@ -312,7 +318,8 @@
     const out = document.createElement('canvas');
     Object.assign(out, { width: canvas.width, height: canvas.height });
     const c = out.getContext('2d');
-    for (const from of [canvas, ...layers]) c.drawImage(from, 0, 0);
+    // An empty layer has no pixels at all, and drawing it would throw.
+    for (const from of [canvas, ...layers]) if (from.width > 0) c.drawImage(from, 0, 0);
     out.toBlob((blob) => {
       if (ask.ask === 'save') {
         const link = Object.assign(document.createElement('a'),

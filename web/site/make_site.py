@@ -29,6 +29,7 @@ HEAD = """<link rel="manifest" href="manifest.webmanifest">
 <link rel="apple-touch-icon" href="icons/sarvel-256.png">
 <meta name="theme-color" content="#1a4f9c">
 <meta name="apple-mobile-web-app-title" content="波の干渉">
+<meta name="mobile-web-app-capable" content="yes">
 <meta name="apple-mobile-web-app-capable" content="yes">
 <meta name="description" content="二つの波源からの円形波の干渉を動かして調べる教材 / Interference of two circular waves, a teaching aid">
 """
