@@ -18,13 +18,26 @@ template <class Real>
 void ShortestDigits(Real value, std::string& digits, int& exponent) {
   constexpr int kMost = std::numeric_limits<Real>::max_digits10;
   char buffer[64];
-  for (int precision = 0; precision < kMost; ++precision) {
+  const auto readsBack = [&](int precision) {
     std::snprintf(buffer, sizeof buffer, "%.*e", precision,
                   static_cast<double>(value));
     const Real back = std::is_same_v<Real, float>
                           ? static_cast<Real>(std::strtof(buffer, nullptr))
                           : static_cast<Real>(std::strtod(buffer, nullptr));
-    if (back == value) break;
+    return back == value;
+  };
+  // Most values a page is sent (a place in pixels, a third of one) need
+  // every digit or nearly, and each try is costly where long double is
+  // emulated. Decimals of two digits fewer than the most are too far apart
+  // for two of them to read back as one value: when theirs does not, none
+  // shorter does either.
+  constexpr int kNearlyAll = kMost - 3;
+  if (!readsBack(kNearlyAll)) {
+    if (!readsBack(kNearlyAll + 1)) readsBack(kNearlyAll + 2);
+  } else {
+    for (int precision = 0; precision <= kNearlyAll; ++precision) {
+      if (readsBack(precision)) break;
+    }
   }
   // buffer: [-]d[.ddd]e±xx
   const char* p = buffer;

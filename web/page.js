@@ -403,13 +403,25 @@
                         focus + ' ' + event.key);
       if (view.keyTaken) event.preventDefault();
     });
-    window.addEventListener('resize', fit);
     for (const name of ['fullscreenchange', 'webkitfullscreenchange']) {
       document.addEventListener(name, () => send('screen ' + (fullElement() ? 1 : 0)));
     }
   }
 
+  // The line that says the program is coming is painted before making it
+  // takes the page's thread: from a fast server the program can be ready
+  // before anything was shown at all. A hidden tab paints nothing: the
+  // timer goes on.
   function start() {
+    let waiting = true;
+    const go = () => {
+      if (waiting) make();
+      waiting = false;
+    };
+    requestAnimationFrame(() => setTimeout(go, 0));
+    setTimeout(go, 100);
+  }
+  function make() {
     document.getElementById('loading').remove();
     build(JSON.parse(Module.ccall('sarvel_controls', 'string', [], [])));
     // The rest in a task of its own: on a pupil's slow tablet making the
@@ -417,7 +429,13 @@
     setTimeout(begin, 0);
   }
   function begin() {
+    window.addEventListener('resize', fit);
     fit();
+    // The rest in a task of its own again: the first frame shown is long
+    // enough alone on a slow tablet.
+    setTimeout(load, 0);
+  }
+  function load() {
     // The browser's languages: a name with no language in it (WebKit's "C")
     // the program passes over.
     const languages = (navigator.languages && navigator.languages.length
