@@ -31,12 +31,6 @@ struct PlacedDot {
   int dx, dy;
 };
 
-// Which of many opaque dots laid one after another still show once all are
-// laid. A pixel a dot covers whole shows that dot, or what comes later,
-// whatever lay under it: a dot whose every pixel later dots cover whole can
-// be left out, and so can anything drawn before under those pixels. At
-// wavelength 0.1 the markers lie nine deep, and under them the rings cost
-// half of the frame. The work follows the dots' rows, not their area.
 // The rows of the buffer where a dot shows, [top, bottom): none when
 // top >= bottom.
 struct ShownRows {
@@ -44,6 +38,12 @@ struct ShownRows {
   bool any() const { return top < bottom; }
 };
 
+// Which of many opaque dots laid one after another still show once all are
+// laid. A pixel a dot covers whole shows that dot, or what comes later,
+// whatever lay under it: a dot whose every pixel later dots cover whole can
+// be left out, and so can anything drawn before under those pixels. At
+// wavelength 0.1 the markers lie nine deep, and under them the rings cost
+// half of the frame. The work follows the dots' rows, not their area.
 class DotOcclusion {
  public:
   // Sets shows[i] to the rows where dots[i] touches a pixel of the
