@@ -8,9 +8,31 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The browser's shortest digits that read back as the value ([-]d[.ddd]e±x):
+// exact, and far quicker than printf and strtod on emulated long doubles.
+EM_JS(int, wave_shortest_exponential, (double value, char* out, int capacity),
+      { return stringToUTF8(value.toExponential(), out, capacity); });
+#endif
+
 namespace wave {
 namespace fallback {
 namespace {
+
+// The digits (d.ddd…) of "[-]d[.ddd]e±x", without trailing zeros, and its
+// exponent.
+void ReadExponential(const char* text, std::string& digits, int& exponent) {
+  const char* p = text;
+  if (*p == '-') ++p;
+  digits.clear();
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
 
 // The shortest digits (d.ddd…) and decimal exponent that read back as
 // `value`, from the C library's correctly rounded "%.*e".
@@ -18,6 +40,13 @@ template <class Real>
 void ShortestDigits(Real value, std::string& digits, int& exponent) {
   constexpr int kMost = std::numeric_limits<Real>::max_digits10;
   char buffer[64];
+#if defined(__EMSCRIPTEN__)
+  if constexpr (std::is_same_v<Real, double>) {
+    wave_shortest_exponential(value, buffer, sizeof buffer);
+    ReadExponential(buffer, digits, exponent);
+    return;
+  }
+#endif
   const auto readsBack = [&](int precision) {
     std::snprintf(buffer, sizeof buffer, "%.*e", precision,
                   static_cast<double>(value));
@@ -39,15 +68,7 @@ void ShortestDigits(Real value, std::string& digits, int& exponent) {
       if (readsBack(precision)) break;
     }
   }
-  // buffer: [-]d[.ddd]e±xx
-  const char* p = buffer;
-  if (*p == '-') ++p;
-  digits.clear();
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digits += *p;
-  }
-  exponent = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  ReadExponential(buffer, digits, exponent);
 }
 
 // As std::to_chars writes the digits in fixed and in scientific form. A
@@ -60,6 +81,10 @@ std::string Fixed(double magnitude, const std::string& digits, int exponent) {
            digits;
   }
   if (exponent + 1 >= count) {
+    // Whole, and below 2^63 it converts exactly.
+    if (magnitude < 9.2e18) {
+      return std::to_string(static_cast<long long>(magnitude));
+    }
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
     return buffer;

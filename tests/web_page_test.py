@@ -9,6 +9,7 @@ screen reader gets from Chromium's accessibility tree.
 usage: web_page_test.py PAGES_DIR WEB_FRAME"""
 import base64
 import os
+import re
 import subprocess
 import sys
 import time
@@ -109,6 +110,16 @@ class Page:
         head, body = out.split(b"\n", 1)
         width, height = map(int, head.split())
         return width, height, body
+
+    def numbers_as_native(self, keys):
+        """The texts of the numbers under `keys` in each answer, the page's
+        and the native replay's."""
+        events = "\n".join(self.js("return window.sarvelTest.events")) + "\n"
+        native = subprocess.run([WEB_FRAME, self.program, "--answers"], input=events.encode(),
+                                check=True, capture_output=True).stderr.decode().splitlines()
+        pattern = re.compile(r'"(%s)":(\[[^]]*\]|[^,}]*)' % "|".join(keys))
+        return [pattern.findall(a) for a in self.js("return window.sarvelTest.answers")], \
+            [pattern.findall(a) for a in native]
 
 
 def png_rgba(data):
@@ -257,6 +268,10 @@ class PageTest(unittest.TestCase):
                                      " document.documentElement.scrollHeight]"), free)
             nw, nh, native = page.native()
             self.assertEqual((width, height), (nw, nh))
+            # The numbers the page's program words, as the desktop's words them.
+            mine, theirs = page.numbers_as_native(["zoom", "size", "area"])
+            self.assertEqual(mine, theirs)
+            self.assertTrue(any(len(v) > 8 for a in mine for _, v in a), mine)
             count, largest = differences(shown, native)
             self.assertLessEqual(largest, 2)
             # The member of path difference 3λ lies on the sources' line:

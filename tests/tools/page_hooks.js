@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests and the benchmark page see of a page, never part of a
-// shipped one: every event line the page hands its program (for a native
-// replay), the ticks that drew, when it was ready and first drew, the
+// shipped one: every event line the page hands its program and its answer
+// (for a native replay), the ticks that drew, when it was ready and first drew, the
 // audio it plays (through an analyser), and the shapes it paints over the
 // picture, read back from the program. Runs before the page's own script.
 (function () {
   'use strict';
   const seen = window.sarvelTest = {
-    events: [], ticks: 0, ready: false, readyMs: undefined,
+    events: [], answers: [], ticks: 0, ready: false, readyMs: undefined,
     firstFrameMs: undefined, audio: null,
   };
   const module = window.Module = window.Module || {};
@@ -17,6 +17,7 @@
     if (name === 'sarvel_event') {
       const line = args[0];
       seen.events.push(line);
+      seen.answers.push(answer);
       if (line.startsWith('load ')) {
         seen.ready = true;
         seen.readyMs = performance.now();

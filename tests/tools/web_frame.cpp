@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays, natively, the events a page handed to its form model (one line
 // each on standard input, as the page logged them) and writes the picture
-// the page should show: a line "width height", then RGBA bytes row by row.
-//   web_frame sarvel11|sarvel6 < events > picture
+// the page should show: a line "width height", then RGBA bytes row by row;
+// with --answers, each event's answer on standard error, a line each.
+//   web_frame sarvel11|sarvel6 [--answers] < events > picture
 // It draws in the desktop's byte order and takes the channels apart by
 // value, so that a page whose red and blue were swapped would differ.
 #include <cstdio>
@@ -16,8 +17,10 @@
 #include "web/page_protocol.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: web_frame sarvel11|sarvel6 < events > picture\n";
+  const bool answers = argc == 3 && std::string_view(argv[2]) == "--answers";
+  if (argc != 2 && !answers) {
+    std::cerr << "usage: web_frame sarvel11|sarvel6 [--answers] < events > "
+                 "picture\n";
     return 2;
   }
   const bool six = std::string_view(argv[1]) == "sarvel6";
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     const std::string answer = wave::web::Dispatch(model, line);
+    if (answers) std::cerr << answer << "\n";
     if (model.failed()) {
       std::cerr << "web_frame: " << answer << "\n";
       return 1;
