@@ -158,7 +158,7 @@ void FormWindow::Show(const FormView& view) {
     QWidget* l = byId(ControlId::kLabelB);
     l->move(model_.windowMapping().ToPixels(view.label5LeftTwips), l->y());
   }
-  if (view.Changed(FormView::kPhase | FormView::kZoom)) {
+  if (view.phaseLabel && view.Changed(FormView::kPhase | FormView::kZoom)) {
     if (auto* l = qobject_cast<QLabel*>(byId(ControlId::kLabel7))) {
       l->setText(FromUtf8(view.phaseCaption));
       l->setFont(FontAtPx(

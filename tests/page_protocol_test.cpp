@@ -134,5 +134,24 @@ TEST(DispatchTest, AtAScaleThePlacesAreTheWindows) {
             std::string::npos);
 }
 
+// Fitting moves and sizes the words, never empties them: in the earlier
+// edition Label7 names the dots' size, not the phase.
+TEST(DispatchTest, AtAScaleNoCaptionGoesEmpty) {
+  for (const Edition edition : {Edition::Full, Edition::Six}) {
+    auto model = Model(edition);
+    const std::string answer = Dispatch(model, "load - zoom=fit") +
+                               Dispatch(model, "resize 1364 952 1");
+    form::ForEachRow(model.layout(), [&](const form::ControlRow& row) {
+      if (row.kind != form::ControlKind::Label) return;
+      const std::string name = "{\"name\":\"" + std::string(row.name) + "\"";
+      for (std::size_t at = 0;
+           (at = answer.find(name, at)) != std::string::npos; ++at) {
+        const std::string change = answer.substr(at, answer.find('}', at) - at);
+        EXPECT_EQ(change.find("\"caption\":\"\""), std::string::npos) << change;
+      }
+    });
+  }
+}
+
 }  // namespace
 }  // namespace wave::web

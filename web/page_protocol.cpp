@@ -106,7 +106,7 @@ std::string ControlsChanged(const window::FormModel& model, const FormView& v) {
          "\"left\":" +
              std::to_string(model.windowMapping().ToPixels(v.label5LeftTwips)));
   }
-  if (v.Changed(FormView::kPhase | FormView::kZoom)) {
+  if (v.phaseLabel && v.Changed(FormView::kPhase | FormView::kZoom)) {
     note(ControlId::kLabel7, "\"caption\":" + Quoted(v.phaseCaption) +
                                  ",\"fontPx\":" + Number(v.phaseFontPx * zoom));
   }

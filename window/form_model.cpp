@@ -54,6 +54,7 @@ FormModel::FormModel(Edition edition, const form::FormLayout& layout,
       view_.label5LeftTwips = static_cast<float>(row.left);
     }
     if (row.id == ControlId::kLabel7 && edition == Edition::Full) {
+      view_.phaseLabel = true;
       view_.phaseCaption = row.caption;
     }
   });

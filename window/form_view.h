@@ -123,6 +123,9 @@ struct FormView {
   bool keyTaken = false;
 
   float label5LeftTwips = 0;
+  // Whether Label7 tells the phase (the full edition); the earlier
+  // edition's Label7 names the dots' size and keeps its own words.
+  bool phaseLabel = false;
   std::string phaseCaption;
   double phaseFontPx = 0;  // the phase label's caption shown whole
   std::vector<Switch> switches;
