@@ -103,20 +103,21 @@ class Page:
     def readout(self):
         return "\n".join(t for t in self.texts(1) if t not in ("A", "B", "A + B", "いま"))
 
-    def native(self):
+    def replay(self, *flags):
+        """web_frame run on the events the page has handed its program."""
         events = "\n".join(self.js("return window.sarvelTest.events")) + "\n"
-        out = subprocess.run([WEB_FRAME, self.program], input=events.encode(),
-                             check=True, capture_output=True).stdout
-        head, body = out.split(b"\n", 1)
+        return subprocess.run([WEB_FRAME, self.program, *flags], input=events.encode(),
+                              check=True, capture_output=True)
+
+    def native(self):
+        head, body = self.replay().stdout.split(b"\n", 1)
         width, height = map(int, head.split())
         return width, height, body
 
     def numbers_as_native(self, keys):
         """The texts of the numbers under `keys` in each answer, the page's
         and the native replay's."""
-        events = "\n".join(self.js("return window.sarvelTest.events")) + "\n"
-        native = subprocess.run([WEB_FRAME, self.program, "--answers"], input=events.encode(),
-                                check=True, capture_output=True).stderr.decode().splitlines()
+        native = self.replay("--answers").stderr.decode().splitlines()
         pattern = re.compile(r'"(%s)":(\[[^]]*\]|[^,}]*)' % "|".join(keys))
         return [pattern.findall(a) for a in self.js("return window.sarvelTest.answers")], \
             [pattern.findall(a) for a in native]

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests and the benchmark page see of a page, never part of a
 // shipped one: every event line the page hands its program and its answer
-// (for a native replay), the ticks that drew, when it was ready and first drew, the
-// audio it plays (through an analyser), and the shapes it paints over the
-// picture, read back from the program. Runs before the page's own script.
+// (for a native replay), the ticks that drew, when it was ready and first
+// drew, the audio it plays (through an analyser), and the shapes it paints
+// over the picture, read back from the program. Runs before the page's own
+// script.
 (function () {
   'use strict';
   const seen = window.sarvelTest = {
