@@ -6,7 +6,11 @@ by Lighthouse (pinned, mobile preset: simulated slow 4G and 4x CPU) for
 performance, accessibility and best practices. Lighthouse comes from npm
 into the build tree the first time.
 
-usage: site_bench.py SITE_DIR TOOLS_DIR [RUNS]"""
+MULTIPLIER (Lighthouse's 4 by default) stands in for a slower host: 4x on
+a host of benchmark index N is about 4 * I / N here, where this machine
+reads I.
+
+usage: site_bench.py SITE_DIR TOOLS_DIR [RUNS] [MULTIPLIER] [PAGE...]"""
 import http.server
 import json
 import os
@@ -16,8 +20,9 @@ import threading
 
 SITE, TOOLS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+MULTIPLIER = float(sys.argv[4]) if len(sys.argv) > 4 else 4
 LIGHTHOUSE = "lighthouse@12.2.3"
-PAGES = ("index.html", "sarvel11.html", "sarvel6.html")
+PAGES = tuple(sys.argv[5:]) or ("index.html", "sarvel11.html", "sarvel6.html")
 METRICS = ("first-contentful-paint", "largest-contentful-paint", "total-blocking-time")
 
 
@@ -55,8 +60,11 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Compressed)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     port = server.server_address[1]
+    # Lighthouse's own measure of this machine's speed beside each run: its 4x
+    # stands for a school's Chromebook only on a machine as fast as the one
+    # it was set for, and this one's speed drifts by half from hour to hour.
     print("| page | performance | accessibility | best practices | "
-          + " | ".join(METRICS) + " |")
+          + " | ".join(METRICS) + " | benchmark index |")
     for page in PAGES:
         for _ in range(RUNS):
             out = os.path.join(TOOLS, "report.json")
@@ -64,14 +72,16 @@ def main():
                 [tool, f"http://127.0.0.1:{port}/{page}",
                  "--only-categories=performance,accessibility,best-practices",
                  "--chrome-flags=--headless=new --no-sandbox", "--output=json",
-                 "--output-path=" + out, "--quiet"],
+                 "--output-path=" + out, "--quiet",
+                 f"--throttling.cpuSlowdownMultiplier={MULTIPLIER:g}"],
                 check=True, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"))
             with open(out, encoding="utf-8") as report:
                 r = json.load(report)
             scores = [round(100 * r["categories"][c]["score"])
                       for c in ("performance", "accessibility", "best-practices")]
             metrics = [r["audits"][m]["displayValue"] for m in METRICS]
-            print(f"| {page} | " + " | ".join(map(str, scores + metrics)) + " |")
+            index = round(r["environment"]["benchmarkIndex"])
+            print(f"| {page} | " + " | ".join(map(str, scores + metrics + [index])) + " |")
     server.shutdown()
 
 
