@@ -70,6 +70,25 @@ std::vector<std::string> DesktopLanguages() {
   return languages;
 }
 
+// The options as the manual page lists them, for a terminal.
+void PrintUsage(const char* programName) {
+  std::printf(
+      "Usage: %s [OPTION]...\n"
+      "Animates the interference of two circular waves.\n\n"
+      "  --lang=LANG     speak LANG (ja or en); without it, as LANGUAGE and "
+      "the locale say\n"
+      "  --zoom=ZOOM     the form fitted to the window (fit) or at a factor "
+      "from 1 to 4\n"
+      "  --full-screen   fill the screen with the form, fitted\n"
+      "  --site=URL      this program's page on the class's site, for its "
+      "QR code\n"
+      "  --check         open the window, print its title and size, and "
+      "end\n"
+      "  --version       print the version and end\n"
+      "  --help          print this and end\n",
+      programName);
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, const char* programName,
@@ -82,6 +101,10 @@ int RunProgram(int argc, char** argv, const char* programName,
     const std::string_view arg = argv[i];
     if (arg == "--version") {
       std::printf("%s %s\n", programName, SARVEL_VERSION);
+      return 0;
+    }
+    if (arg == "--help" || arg == "-h") {
+      PrintUsage(programName);
       return 0;
     }
     if (arg == "--check") check = true;

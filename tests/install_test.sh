@@ -61,6 +61,17 @@ install)
     [ "$said" = "sarvel$p: window \"Form1\" 800x800 shown" ] ||
       fail "$action said: $said"
     echo "$said"
+    # A terminal's help and the manual pages, English and Japanese, name the
+    # same options; help needs no display.
+    helped="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/sarvel$p" --help)" ||
+      fail "sarvel$p --help"
+    options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
+    ours="$(options <<<"$helped")"
+    for page in man/man1 man/ja/man1; do
+      listed="$(zcat "$prefix/share/$page/sarvel$p.1.gz" | sed 's/\\-/-/g' | options)"
+      [ "$ours" = "$listed" ] ||
+        fail "sarvel$p --help and $page differ: $(diff <(echo "$ours") <(echo "$listed") | tr '\n' ' ')"
+    done
   done
   ;;
 package)
