@@ -362,6 +362,7 @@ int main(int argc, char** argv) {
   // troughs are dashed, its marks open where a crest meets a trough.
   for (const auto& [name, c] :
        {std::pair{"default/from-r100000", Case{"2", "6", 100000}},
+        std::pair{"wavelength0.5/r10000", Case{"0.5", "6", 10000}},
         std::pair{"wavelength0.1/r10000", Case{"0.1", "6", 10000}}}) {
     Case textbook = c;
     textbook.figure = wave::Figure::kTextbook;
