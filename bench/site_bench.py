@@ -62,7 +62,7 @@ def main():
     port = server.server_address[1]
     # Lighthouse's own measure of this machine's speed beside each run: its 4x
     # stands for a school's Chromebook only on a machine as fast as the one
-    # it was set for, and this one's speed drifts by half from hour to hour.
+    # it was set for, and this one's speed drifts.
     print("| page | performance | accessibility | best practices | "
           + " | ".join(METRICS) + " | benchmark index |")
     for page in PAGES:

@@ -34,6 +34,9 @@ expect_files() {
     fail "programs not executable"
 }
 
+# The long options a text names, one a line.
+options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
+
 case "$mode" in
 install)
   cmake --install "$build" --prefix "$root/usr/local" >/dev/null
@@ -65,7 +68,6 @@ install)
     # same options; help needs no display.
     helped="$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/sarvel$p" --help)" ||
       fail "sarvel$p --help"
-    options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
     ours="$(options <<<"$helped")"
     for page in man/man1 man/ja/man1; do
       listed="$(zcat "$prefix/share/$page/sarvel$p.1.gz" | sed 's/\\-/-/g' | options)"
