@@ -75,8 +75,9 @@ def main():
     driver = chromium(1920, 1080)
     try:
         for run in range(3):
+            # A key the link passes over: `run=0` would open it stopped.
             driver.get("file://" + os.path.abspath(os.path.join(PAGES, "sarvel11.html")) +
-                       f"#run={run}")
+                       f"#visit={run}")
             driver.refresh()
             first = wait_for(driver, "return window.sarvelTest.firstFrameMs === undefined"
                              " ? null : window.sarvelTest.firstFrameMs")
